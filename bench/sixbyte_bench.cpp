@@ -1,4 +1,6 @@
-// Cost of the two conversions of the six-byte real on one core.
+// Cost of the two conversions of the six-byte real on one core: each run
+// converts a block of 4096 values (random signs, exponents and fraction
+// bits, so the rounding bit is unpredictable) and reports the time per value.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,10 +10,12 @@
 
 namespace {
 
+constexpr std::size_t kBlock = 4096;
+
 std::vector<long double> sampleValues() {
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> dist(-1e6, 1e6);
-    std::vector<long double> v(4096);
+    std::vector<long double> v(kBlock);
     for (auto& x : v)
         x = static_cast<long double>(dist(rng)) / 3.0L;
     return v;
@@ -19,26 +23,48 @@ std::vector<long double> sampleValues() {
 
 void BM_ExtendedToSixByte(benchmark::State& state) {
     const auto values = sampleValues();
-    SixByteReal r{};
-    std::size_t i = 0;
+    std::vector<SixByteReal> out(kBlock);
     for (auto _ : state) {
-        ExtendedToSixByte(values[i++ & 4095], r);
-        benchmark::DoNotOptimize(r);
+        for (std::size_t i = 0; i < kBlock; ++i)
+            ExtendedToSixByte(values[i], out[i]);
+        benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
 BENCHMARK(BM_ExtendedToSixByte);
 
 void BM_SixByteToExtended(benchmark::State& state) {
     const auto values = sampleValues();
-    std::vector<SixByteReal> reals(values.size());
-    for (std::size_t k = 0; k < values.size(); ++k)
+    std::vector<SixByteReal> reals(kBlock);
+    for (std::size_t k = 0; k < kBlock; ++k)
         ExtendedToSixByte(values[k], reals[k]);
-    std::size_t i = 0;
+    std::vector<long double> out(kBlock);
     for (auto _ : state) {
-        long double x = SixByteToExtended(reals[i++ & 4095]);
-        benchmark::DoNotOptimize(x);
+        for (std::size_t i = 0; i < kBlock; ++i)
+            out[i] = SixByteToExtended(reals[i]);
+        benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
 BENCHMARK(BM_SixByteToExtended);
+
+// Floor for comparison: an out-of-line call that takes a long double by value
+// and stores it. On x86-64 the value crosses the call through x87 loads and
+// stores in memory, which both conversions pay too.
+[[gnu::noinline]] void storeExtended(long double x, long double& out) {
+    out = x;
+}
+
+void BM_PassExtendedByValue(benchmark::State& state) {
+    const auto values = sampleValues();
+    std::vector<long double> out(kBlock);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kBlock; ++i)
+            storeExtended(values[i], out[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+}
+BENCHMARK(BM_PassExtendedByValue);
 
 } // namespace

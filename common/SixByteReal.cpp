@@ -1,14 +1,15 @@
 #include "SixByteReal.h"
 
+#include <bit>
 #include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "the six bytes are read as one little-endian number");
 
 namespace {
 
 // The two exponent biases: 16383 for the extended value, 129 for ours.
 constexpr int kBiasDifference = 16383 - 129;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kFirstDroppedBit = std::uint64_t{1} << 23;
-constexpr std::uint64_t kLowestKeptBit = std::uint64_t{1} << 24;
 
 struct ExtendedFields {
     std::uint64_t significand;
@@ -37,37 +38,34 @@ long double join(std::uint64_t significand, std::uint16_t signAndExponent) {
 } // namespace
 
 long double SixByteToExtended(const SixByteReal& r) {
-    const unsigned e = r.bytes[0];
+    // The six bytes as one little-endian 48-bit number, read as 4 + 2 bytes
+    // straight into registers (a 6-byte copy into a zeroed word would stall).
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, r.bytes, 4);
+    std::memcpy(&high, r.bytes + 4, 2);
+    const std::uint64_t bits = low | (std::uint64_t{high} << 32);
+    const std::uint64_t e = bits & 0xFF;
     if (e == 0)
         return join(0, 0);
-    std::uint64_t fraction = 0; // bytes 1..5 as a 40-bit little-endian number
-    for (int i = 5; i >= 1; --i)
-        fraction = (fraction << 8) | r.bytes[i];
-    const std::uint16_t sign = (fraction >> 39) ? 0x8000 : 0;
-    fraction &= (std::uint64_t{1} << 39) - 1;
-    const std::uint64_t significand = kIntegerBit | (fraction << 24);
-    return join(significand, static_cast<std::uint16_t>(sign | (e + kBiasDifference)));
+    const auto sign = static_cast<std::uint16_t>((bits >> 32) & 0x8000);
+    const std::uint64_t fraction = (bits >> 8) & ((std::uint64_t{1} << 39) - 1);
+    return join(kIntegerBit | (fraction << 24), static_cast<std::uint16_t>(sign | (e + kBiasDifference)));
 }
 
 void ExtendedToSixByte(long double x, SixByteReal& r) {
     const ExtendedFields f = split(x);
-    const bool negative = (f.signAndExponent & 0x8000) != 0;
     int exponent = f.signAndExponent & 0x7FFF;
     if (exponent == 0x7FFF)
         throw EOverflow(); // infinities and NaNs
 
     // Keep the top 40 bits; only the first dropped bit decides, so ties go
-    // away from zero.
-    std::uint64_t m = f.significand;
-    if (m & kFirstDroppedBit) {
-        const std::uint64_t rounded = m + kLowestKeptBit;
-        if (rounded < m) { // carried out of bit 63
-            m = kIntegerBit;
-            ++exponent;
-        } else {
-            m = rounded;
-        }
-    }
+    // away from zero. Written without branches: the rounding bit of real
+    // data is a coin toss.
+    const std::uint64_t m = f.significand;
+    const std::uint64_t rounded = m + (((m >> 23) & 1) << 24);
+    const bool carried = rounded < m; // out of bit 63: 1.111...1 became 10.000...0
+    exponent += carried;
 
     const int e = exponent - kBiasDifference;
     if (e <= 0) {
@@ -77,14 +75,11 @@ void ExtendedToSixByte(long double x, SixByteReal& r) {
     if (e >= 256)
         throw EOverflow();
 
-    // Bits 63..24 of m become bytes 5..1, with the integer bit giving way to
-    // the sign.
-    std::uint64_t fraction = (m >> 24) & ((std::uint64_t{1} << 39) - 1);
-    if (negative)
-        fraction |= std::uint64_t{1} << 39;
-    r.bytes[0] = static_cast<std::uint8_t>(e);
-    for (int i = 1; i <= 5; ++i) {
-        r.bytes[i] = static_cast<std::uint8_t>(fraction);
-        fraction >>= 8;
-    }
+    // Bits 62..24 of the significand become the fraction (a carry leaves them
+    // all zero), and the sign takes the place of the integer bit.
+    const std::uint64_t fraction = (rounded >> 24) & ((std::uint64_t{1} << 39) - 1);
+    const std::uint64_t sign = (f.signAndExponent >> 15) & 1;
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(e) | (fraction << 8) | (sign << 47);
+    std::memcpy(r.bytes, &bits, 6);
 }
