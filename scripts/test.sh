@@ -35,4 +35,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=1
 echo "== main build =="
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+# Suites that need more than CTest (each script prints its own summary).
+for extra in scripts/test.d/*.sh; do
+    [ -e "$extra" ] || continue
+    echo "== $extra =="
+    bash "$extra" || status=1
+done
 exit $status
