@@ -75,15 +75,13 @@ void insertOnce(std::map<int, Value>& into, int code, Value value, const Origin&
         throw EDataError(at.file, at.line, "duplicate code " + codeText(code));
 }
 
-// True when the significand's dropped bits are exactly one half of the
-// six-byte grid's step: rounding would then decide a tie.
-bool onSixByteHalfway(long double x) {
+} // namespace
+
+bool landsOnSixByteHalfway(long double x) {
     std::uint64_t significand;
     std::memcpy(&significand, &x, sizeof significand);
     return (significand & 0xFFFFFF) == 0x800000;
 }
-
-} // namespace
 
 Latitude parseLatitude(const std::string& text, const Origin& origin) {
     const auto fail = [&](const std::string& reason) -> EDataError {
@@ -109,7 +107,7 @@ Latitude parseLatitude(const std::string& text, const Origin& origin) {
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), result.value);
     if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
         throw fail("latitude '" + text + "' out of range");
-    if (onSixByteHalfway(result.value))
+    if (landsOnSixByteHalfway(result.value))
         throw fail("latitude '" + text + "' lies halfway between two six-byte values");
     try {
         ExtendedToSixByte(result.value, result.bytes);

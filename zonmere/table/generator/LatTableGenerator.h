@@ -57,6 +57,13 @@ std::map<int, ZipcodesRow> readZipcodes(std::istream& in, const std::string& fil
 std::map<int, Latitude> readUsZips(std::istream& in, const std::string& file);
 std::map<int, Override> readOverrides(std::istream& in, const std::string& file);
 
+// True when the dropped bits of x are exactly half a six-byte step, so that
+// rounding would have to break a tie. A decimal of at most six places never
+// lands there: n / (2^6 * 5^6) differs from a 41-bit binary value by at least
+// 2^24 / 5^6 (about 1073) halves of a long-double step. Refusing it guards
+// the rule should the data ever carry more places.
+bool landsOnSixByteHalfway(long double x);
+
 // The decimal's nearest long double, then its nearest six-byte real. Refuses
 // malformed text, more than six decimals and values that land exactly on a
 // halfway point of the six-byte grid (the decimal would have to decide).
