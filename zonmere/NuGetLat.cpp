@@ -53,6 +53,24 @@ std::string_view piece(std::string_view text, std::size_t first, std::size_t cou
     return first < text.size() ? text.substr(first, count) : std::string_view();
 }
 
+// The usual text, five digits, needs none of the conversion's rules and
+// gives the same prefix and suffix as converting the pieces would.
+bool splitFiveDigits(std::string_view text, int& prefix, std::int32_t& suffix) {
+    if (text.size() < 5)
+        return false;
+    unsigned d[5];
+    unsigned bad = 0;
+    for (int i = 0; i < 5; ++i) {
+        d[i] = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        bad |= d[i] > 9;
+    }
+    if (bad)
+        return false;
+    prefix = static_cast<int>(d[0] * 10 + d[1]);
+    suffix = static_cast<std::int32_t>(d[2] * 100 + d[3] * 10 + d[4]);
+    return true;
+}
+
 } // namespace
 
 } // namespace zonmere::detail
@@ -61,12 +79,17 @@ extern "C" ZONMERE_EXPORT long double NuGetLat(const char* zip) {
     using namespace zonmere::detail;
     const TextReference reference(zip);
     const std::string_view text = reference.text();
-    // Suffix first: when several pieces are bad, its error is the one raised.
-    const std::int32_t suffix = textToInt(piece(text, 2, 3));
-    const std::int32_t firstDigit = textToInt(piece(text, 0, 1));
-    const std::int32_t secondDigit = textToInt(piece(text, 1, 1));
-    // One-character texts convert only when they are digits, so 0..99.
+    int prefix;
+    std::int32_t suffix;
+    if (!splitFiveDigits(text, prefix, suffix)) {
+        // Suffix first: when several pieces are bad, its error is the one raised.
+        suffix = textToInt(piece(text, 2, 3));
+        const std::int32_t firstDigit = textToInt(piece(text, 0, 1));
+        const std::int32_t secondDigit = textToInt(piece(text, 1, 1));
+        // One-character texts convert only when they are digits, so 0..99.
+        prefix = 10 * firstDigit + secondDigit;
+    }
     SixByteReal stored;
-    ExtendedToSixByte(LookupLat(10 * firstDigit + secondDigit, suffix), stored);
+    ExtendedToSixByte(LookupLat(prefix, suffix), stored);
     return SixByteToExtended(stored);
 }
