@@ -28,13 +28,13 @@ namespace {
 
 constexpr int kCodes = 100000;
 
-zonmere::NuGetLatFunction loadNuGetLat() {
+void* openLibrary() {
     void* handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "%s\n", dlerror());
         std::abort();
     }
-    return reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(handle, zonmere::kNuGetLatSymbol));
+    return handle;
 }
 
 std::vector<int> shuffledCodes() {
@@ -53,7 +53,9 @@ std::string zipText(int code) {
 
 // Runs NuGetLat over `texts` in order, reporting time and allocations per call.
 void runCalls(benchmark::State& state, const std::vector<const char*>& texts) {
-    const auto nuGetLat = loadNuGetLat();
+    void* library = openLibrary();
+    const auto nuGetLat =
+        reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(library, zonmere::kNuGetLatSymbol));
     std::size_t i = 0;
     const long before = gMallocs.load();
     for (auto _ : state) {
@@ -62,6 +64,7 @@ void runCalls(benchmark::State& state, const std::vector<const char*>& texts) {
             i = 0;
     }
     const long allocations = gMallocs.load() - before;
+    dlclose(library);
     state.SetItemsProcessed(state.iterations());
     state.counters["allocs_per_call"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -95,14 +98,19 @@ void BM_NuGetLatConstantTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_NuGetLatConstantTexts);
 
+// A full load and unload each time: the library must not stay mapped.
 void BM_LoadLibrary(benchmark::State& state) {
+    dlclose(openLibrary());
+    if (dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
+        state.SkipWithError("libZonmere.so stays loaded after dlclose()");
+        return;
+    }
     for (auto _ : state) {
-        void* handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* handle = openLibrary();
         benchmark::DoNotOptimize(dlsym(handle, zonmere::kNuGetLatSymbol));
         dlclose(handle);
     }
-    state.counters["file_bytes"] =
-        static_cast<double>(std::filesystem::file_size(ZONMERE_LIBRARY));
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(ZONMERE_LIBRARY));
 }
 BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     // The size picks the kind of text: owned, shared or constant.
     const std::int32_t count = size % 3 == 0 ? -1 : static_cast<std::int32_t>(size % 3);
-    auto* block = static_cast<unsigned char*>(std::malloc(sizeof(zonmere::CountedTextHeader) + size + 1));
+    auto* block =
+        static_cast<unsigned char*>(std::malloc(sizeof(zonmere::CountedTextHeader) + size + 1));
     require(block != nullptr);
     const zonmere::CountedTextHeader header{count, static_cast<std::int32_t>(size)};
     std::memcpy(block, &header, sizeof header);

@@ -91,13 +91,13 @@ private:
 // A constant counted text, for static storage:
 //   static constexpr zonmere::ConstantText zip("00401");
 //   NuGetLat(zip.get());
-template <std::size_t N>
-struct ConstantText {
+template <std::size_t N> struct ConstantText {
     alignas(CountedTextHeader) std::int32_t refCount = -1;
     std::int32_t length;
     char chars[N];
 
-    constexpr ConstantText(const char (&text)[N]) : length(static_cast<std::int32_t>(N - 1)), chars{} {
+    constexpr ConstantText(const char (&text)[N])
+        : length(static_cast<std::int32_t>(N - 1)), chars{} {
         for (std::size_t i = 0; i < N; ++i)
             chars[i] = text[i];
     }

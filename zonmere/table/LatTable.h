@@ -9,7 +9,7 @@
 namespace zonmere::detail {
 
 // The two outcomes that are not latitudes.
-inline constexpr SixByteReal LatNotListed{{0x81, 0x00, 0x00, 0x00, 0x00, 0x80}}; // -1.0
+inline constexpr SixByteReal LatNotListed{{0x81, 0x00, 0x00, 0x00, 0x00, 0x80}};  // -1.0
 inline constexpr SixByteReal LatNoPosition{{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}; // 0.0
 
 inline constexpr int kBlockCount = 100;   // prefixes 00..99

@@ -32,10 +32,10 @@ const Good kGood[] = {
     {"$a", 10},
     {" $2D", 45},
     {"$7FFFFFFF", 2147483647},
-    {"$FFFFFFFF", -1},          // the 32-bit pattern
+    {"$FFFFFFFF", -1}, // the 32-bit pattern
     {"$80000000", -2147483647 - 1},
-    {"$0000000000FF", 255},     // eight significant digits at most, zeros ahead are free
-    {"12\0xyz"s, 12},           // the text ends at its first NUL
+    {"$0000000000FF", 255}, // eight significant digits at most, zeros ahead are free
+    {"12\0xyz"s, 12},       // the text ends at its first NUL
 };
 
 TEST(IntegerConversion, ConvertsDecimalAndHexadecimal) {
@@ -46,9 +46,10 @@ TEST(IntegerConversion, ConvertsDecimalAndHexadecimal) {
 // Every failure quotes the text it was given, up to its first NUL.
 TEST(IntegerConversion, RefusesWithTheTextInTheMessage) {
     const std::string bad[] = {
-        "", " ", "   ", "-", "+", "$", " $", "2147483648", "-2147483648", "99999999999",
-        "$100000000", "0x1", "7 ", "7a", "- 7", "+-7", "--7", "-$7", "$-7", "$ 7", "1.5",
-        "$G", "1,000", "\t7",
+        "",    " ",          "   ",         "-",           "+",          "$",
+        " $",  "2147483648", "-2147483648", "99999999999", "$100000000", "0x1",
+        "7 ",  "7a",         "- 7",         "+-7",         "--7",        "-$7",
+        "$-7", "$ 7",        "1.5",         "$G",          "1,000",      "\t7",
     };
     for (const std::string& text : bad) {
         try {
@@ -59,7 +60,8 @@ TEST(IntegerConversion, RefusesWithTheTextInTheMessage) {
         }
     }
     try {
-        textToInt("\0" "7"s);
+        textToInt("\0"
+                  "7"s);
         ADD_FAILURE() << "converted a text that ends before its first character";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' is not a valid integer value");

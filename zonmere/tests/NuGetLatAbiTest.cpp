@@ -25,8 +25,8 @@ protected:
     static void SetUpTestSuite() {
         handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
-        nuGetLat = reinterpret_cast<zonmere::NuGetLatFunction>(
-            dlsym(handle, zonmere::kNuGetLatSymbol));
+        nuGetLat =
+            reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(handle, zonmere::kNuGetLatSymbol));
         ASSERT_NE(nuGetLat, nullptr) << dlerror();
     }
     static void TearDownTestSuite() {
@@ -97,12 +97,22 @@ TEST_F(NuGetLatAbi, AnswersTheDocumentedCodes) {
 
 TEST_F(NuGetLatAbi, TextsThatAnswerLikeOthers) {
     const std::pair<std::string, std::string> same[] = {
-        {"12345-6789", "12345"}, {"12345 ", "12345"}, {"12345\0abc"s, "12345"},
-        {"12 45", "12045"},      {"12+45", "12045"},  {"12$2D", "12045"},
-        {"12$2d", "12045"},      {"12 $D", "12013"},  {"12 +5", "12005"},
-        {"12-45", "00000"},      {"20  1", "20001"},  {"12004", "12 04"},
+        {"12345-6789", "12345"},
+        {"12345 ", "12345"},
+        {"12345\0abc"s, "12345"},
+        {"12 45", "12045"},
+        {"12+45", "12045"},
+        {"12$2D", "12045"},
+        {"12$2d", "12045"},
+        {"12 $D", "12013"},
+        {"12 +5", "12005"},
+        {"12-45", "00000"},
+        {"20  1", "20001"},
+        {"12004", "12 04"},
         // Short texts: pieces past the end are cut, never read.
-        {"2001", "20001"},       {"200", "20000"},    {"2000", "20000"},
+        {"2001", "20001"},
+        {"200", "20000"},
+        {"2000", "20000"},
     };
     for (const auto& [text, like] : same)
         EXPECT_EQ(hex(lat(text)), hex(lat(like))) << text << " vs " << like;
@@ -115,7 +125,7 @@ TEST_F(NuGetLatAbi, FailsWithTheFirstBadPiece) {
     const std::pair<std::string, const char*> cases[] = {
         {"ABCDE", "'CDE' is not a valid integer value"}, // the suffix goes first
         {"A2345", "'A' is not a valid integer value"},
-        {"AB345", "'A' is not a valid integer value"},   // then the first digit
+        {"AB345", "'A' is not a valid integer value"}, // then the first digit
         {"1B345", "'B' is not a valid integer value"},
         {" 2345", "' ' is not a valid integer value"},
         {"-1234", "'-' is not a valid integer value"},
@@ -127,8 +137,12 @@ TEST_F(NuGetLatAbi, FailsWithTheFirstBadPiece) {
         {"12$-5", "'$-5' is not a valid integer value"},
         {"12+$5", "'+$5' is not a valid integer value"},
         {"12$G0", "'$G0' is not a valid integer value"},
-        {"1\0" "345"s, "'' is not a valid integer value"},
-        {"12\0" "45"s, "'' is not a valid integer value"},
+        {"1\0"
+         "345"s,
+         "'' is not a valid integer value"},
+        {"12\0"
+         "45"s,
+         "'' is not a valid integer value"},
         // Too short for a suffix piece at all.
         {"20", "'' is not a valid integer value"},
         {"2", "'' is not a valid integer value"},

@@ -95,6 +95,7 @@ Table buildTable(const std::vector<Cell>& cells);
 std::string summary(const std::vector<Cell>& cells, const Table& table);
 
 // The C++ source defining LatTable; `stamp` says what it was generated from.
-std::string emitSource(const Table& table, const std::string& stamp, const std::string& summaryText);
+std::string emitSource(const Table& table, const std::string& stamp,
+                       const std::string& summaryText);
 
 } // namespace zonmere::tablegen

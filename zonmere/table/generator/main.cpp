@@ -30,7 +30,8 @@ std::string describe(const std::string& file, const fs::path& root) {
     std::ifstream in = openInput(file);
     std::string first;
     std::getline(in, first);
-    const std::string shown = root.empty() ? file : fs::path(file).lexically_relative(root).string();
+    const std::string shown =
+        root.empty() ? file : fs::path(file).lexically_relative(root).string();
     return shown + (first.rfind("# ", 0) == 0 ? " (" + first.substr(2) + ")" : "");
 }
 
@@ -63,10 +64,10 @@ int main(int argc, char** argv) {
         std::ifstream zipcodesIn = openInput(zipcodesFile);
         std::ifstream usZipsIn = openInput(usZipsFile);
         std::ifstream overridesIn = openInput(overridesFile);
-        const auto cells = merge(readZipcodes(zipcodesIn, zipcodesFile),
-                                 readUsZips(usZipsIn, usZipsFile),
-                                 readOverrides(overridesIn, overridesFile),
-                                 zipcodesFile + ", " + usZipsFile + ", " + overridesFile);
+        const auto cells =
+            merge(readZipcodes(zipcodesIn, zipcodesFile), readUsZips(usZipsIn, usZipsFile),
+                  readOverrides(overridesIn, overridesFile),
+                  zipcodesFile + ", " + usZipsFile + ", " + overridesFile);
         const Table table = buildTable(cells);
         const std::string counts = summary(cells, table);
         const fs::path root = options.count("root") ? fs::path(options["root"]) : fs::path();
