@@ -1,0 +1,10 @@
+#include "Printer.h"
+#include "TextOutput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NoPrinter, Placeholder) {}
+
+} // namespace
