@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <sys/resource.h>
@@ -19,7 +19,8 @@ namespace {
 
 int openFdCount() {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
         ++n;
     }
     return n;
@@ -47,10 +48,14 @@ TEST(EInOutError, WordsItsCodes) {
         int code;
         const char* message;
     } cases[] = {
-        {2, "File not found"},        {3, "Invalid filename"},
-        {4, "Too many open files"},   {5, "File access denied"},
-        {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
     };
     for (const auto& c : cases) {
         const EInOutError e(c.code);
@@ -66,8 +71,10 @@ TEST(EInOutError, MapsSystemErrors) {
         int code;
         const char* message;
     } cases[] = {
-        {EPERM, 5, "File access denied"}, {EROFS, 5, "File access denied"},
-        {ENFILE, 4, "Too many open files"}, {EDQUOT, 101, "Disk full"},
+        {EPERM, 5, "File access denied"},
+        {EROFS, 5, "File access denied"},
+        {ENFILE, 4, "Too many open files"},
+        {EDQUOT, 101, "Disk full"},
         // Its number is that of a worded code, but it is no access problem.
         {EIO, EIO, "I/O error 5"},
     };
@@ -87,7 +94,8 @@ TEST(Windows1252, OneBytePerCharacterAndQuestionMarksForTheRest) {
         {QStringLiteral("Müller, Zoë, Ångström"), "M\xFCller, Zo\xEB, \xC5ngstr\xF6m"},
         {QStringLiteral("€ „quoted“ – ‰"), "\x80 \x84quoted\x93 \x96 \x89"},
         {QStringLiteral("e\u0301te\u0301"), "\xE9t\xE9"}, // decomposed accents
-        {QStringLiteral("Łódź"), "?\xF3" "d?"},
+        {QStringLiteral("Łódź"), "?\xF3"
+                                 "d?"},
         {QStringLiteral("東京 😀!"), "?? ?!"}, // one "?" for a character outside the BMP too
         {QStringLiteral("tab\there\r"), "tab\there\r"},
         {QString(), QByteArray()},
@@ -123,11 +131,11 @@ TEST_F(TextOutputFile, WritesLinesWithCrLfInWindows1252) {
     EXPECT_FALSE(output_.isOpen());
     EXPECT_EQ(openFdCount(), fds);
 
-    EXPECT_EQ(contents(path("order.txt")),
-              "\r\n"
-              "   Invoice for Corvanta\xAE Personal Add-Ons 6/1/26\r\n"
-              "   Name:                     Zo\xEB \xD1\xFA\xF1" "ez\r\n" +
-                  QByteArray(300, 'x') + "\r\n");
+    EXPECT_EQ(contents(path("order.txt")), "\r\n"
+                                           "   Invoice for Corvanta\xAE Personal Add-Ons 6/1/26\r\n"
+                                           "   Name:                     Zo\xEB \xD1\xFA\xF1"
+                                           "ez\r\n" +
+                                               QByteArray(300, 'x') + "\r\n");
 }
 
 TEST_F(TextOutputFile, RewriteEmptiesAnExistingFileAndTheDestructorCloses) {
@@ -158,10 +166,10 @@ TEST_F(TextOutputFile, OpeningFailuresRaiseWordedErrorsAndLeaveNothingOpen) {
     } cases[] = {
         {path("no-such-folder/order.txt"), 3, "Invalid filename"},
         {QString(), 3, "Invalid filename"},
-        {"/etc/hostname/order.txt", 3, "Invalid filename"},     // ENOTDIR
-        {"/sys/order.txt", 5, "File access denied"},            // EACCES, even for root
-        {dir_.path(), 5, "File access denied"},                 // EISDIR
-        {tooLong, ENAMETOOLONG, "I/O error 36"},                // not worded
+        {"/etc/hostname/order.txt", 3, "Invalid filename"}, // ENOTDIR
+        {"/sys/order.txt", 5, "File access denied"},        // EACCES, even for root
+        {dir_.path(), 5, "File access denied"},             // EISDIR
+        {tooLong, ENAMETOOLONG, "I/O error 36"},            // not worded
     };
     const int fds = openFdCount();
     for (const auto& c : cases) {

@@ -6,8 +6,8 @@
 #   - one whose default printer is a cups-pdf queue. Exports CUPS_SERVER (the
 #     socket; libcups, Qt's print support, lp and lpstat all follow it),
 #     CUPS_PDF_QUEUE (the queue's name) and CUPS_PDF_OUT (the folder where each
-#     finished job appears as job_<id>-<title>.pdf, moved there only once
-#     complete, so a test may read any file it finds there);
+#     job appears as a PDF whose name holds the job's title, moved there only
+#     once complete, so a test may read any file it finds there);
 #   - one with no printer at all, for the "no default printer" case. Exports
 #     CUPS_SERVER_EMPTY: a test points CUPS_SERVER there in a fresh process.
 # cups_stop ends both and removes everything cups_start made.
@@ -143,8 +143,11 @@ EOF
 
     local sock=$CUPS_TMP/main/cups.sock
     # lpadmin warns that printer drivers are deprecated; keep that out of sight.
+    # The job comes as PDF and goes through PostScript to cups-pdf; Cairo's
+    # renderer keeps its fonts as fonts (with Ghostscript's they become
+    # Type 3 glyphs that no longer read as text).
     if ! lpadmin -h "$sock" -p "$CUPS_PDF_QUEUE" -E -v "cups-pdf:/$CUPS_PDF_QUEUE" -P "$ppd" \
-        2>"$CUPS_TMP/lpadmin.out" ||
+        -o pdftops-renderer-default=pdftocairo 2>"$CUPS_TMP/lpadmin.out" ||
         ! lpadmin -h "$sock" -d "$CUPS_PDF_QUEUE" 2>>"$CUPS_TMP/lpadmin.out"; then
         echo "cups: could not set up the cups-pdf queue:" >&2
         cat "$CUPS_TMP/lpadmin.out" >&2
