@@ -26,7 +26,7 @@ StateDir $dir/state
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
-ServerBin /usr/lib/cups
+ServerBin $CUPS_TMP/serverbin
 DataDir /usr/share/cups
 User lp
 Group lp
@@ -64,7 +64,7 @@ EOF
 _cups_launch() {
     local dir=$1 timeout=${CUPS_START_TIMEOUT:-20} pid i
     _cups_write_config "$dir"
-    cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    "$CUPS_TMP/cupsd" -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
         >"$dir/log/cupsd.out" 2>&1 &
     pid=$!
     for i in $(seq 1 $((timeout * 10))); do
@@ -83,6 +83,21 @@ _cups_launch() {
     tail -n 20 "$dir/log/error_log" 2>/dev/null >&2
     kill "$pid" 2>/dev/null || true
     return 1
+}
+
+# AppArmor (on by default in Debian) confines /usr/sbin/cupsd and the
+# cups-pdf backend to the system's own folders and settings files. Copies at
+# other paths are not confined, so the private scheduler can keep everything
+# in its temporary folder; the filters are the system's own.
+_cups_private_programs() {
+    local bin=$CUPS_TMP/serverbin sub
+    mkdir -p "$bin/backend"
+    for sub in cgi-bin daemon driver filter monitor notifier; do
+        ln -s "/usr/lib/cups/$sub" "$bin/$sub"
+    done
+    # cupsd runs a backend as root only when it is private to root.
+    install -m 700 /usr/lib/cups/backend/cups-pdf "$bin/backend/cups-pdf"
+    install -m 755 "$(command -v cupsd)" "$CUPS_TMP/cupsd"
 }
 
 # cups-pdf reads its settings from /etc/cups/cups-pdf-<suffix>.conf, where the
@@ -118,6 +133,7 @@ cups_start() {
     chmod 755 "$CUPS_TMP"
     mkdir -p "$CUPS_TMP/pdf" "$CUPS_TMP/pdf-work" "$CUPS_TMP/pdf-spool"
 
+    _cups_private_programs
     _cups_launch "$CUPS_TMP/main" || { cups_stop; return 1; }
     CUPS_MAIN_PID=$_CUPS_LAUNCHED
     _cups_launch "$CUPS_TMP/empty" || { cups_stop; return 1; }
