@@ -48,9 +48,10 @@ public:
     Windows1252()
         : encoder_(iconv_open("CP1252", "UTF-8")), decoder_(iconv_open("UTF-8", "CP1252")) {}
     ~Windows1252() {
-        if (valid()) {
-            iconv_close(encoder_);
-            iconv_close(decoder_);
+        for (iconv_t cd : {encoder_, decoder_}) {
+            if (cd != noConversion()) {
+                iconv_close(cd);
+            }
         }
     }
     Windows1252(const Windows1252&) = delete;
@@ -105,10 +106,8 @@ public:
     }
 
 private:
-    bool valid() const {
-        return encoder_ != reinterpret_cast<iconv_t>(-1) &&
-               decoder_ != reinterpret_cast<iconv_t>(-1);
-    }
+    static iconv_t noConversion() { return reinterpret_cast<iconv_t>(-1); }
+    bool valid() const { return encoder_ != noConversion() && decoder_ != noConversion(); }
 
     static size_t utf8SequenceLength(unsigned char lead) {
         if (lead >= 0xF0) {
