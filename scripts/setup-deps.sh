@@ -17,7 +17,8 @@ packages=(
   # driving the real program as a user would
   xvfb xdotool x11-utils imagemagick
   # printing: a private scheduler with a PDF queue
-  cups cups-client cups-bsd cups-pdf poppler-utils
+  cups cups-daemon cups-client cups-bsd cups-filters printer-driver-cups-pdf ghostscript
+  poppler-utils libqt6printsupport6
   # character set conversion of the order document
   libc-bin
 )

@@ -1,0 +1,87 @@
+// The printer object: the current printer, its print job and its canvas font.
+#pragma once
+
+#include "Exception.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <QString>
+
+#include <memory>
+
+// A printing failure that is not an I/O error of the order output.
+class EPrinter : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class FontPitch { Default, Variable, Fixed };
+
+// The font the printer output draws its lines in. It may be changed at any
+// time; each line is drawn in the font set when the line ends.
+class CanvasFont {
+public:
+    const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+    int size() const { return size_; } // points
+    void setSize(int points) { size_ = points; }
+    FontPitch pitch() const { return pitch_; }
+    void setPitch(FontPitch pitch) { pitch_ = pitch; }
+
+    QFont toQFont() const;
+
+private:
+    QString name_;
+    int size_ = 10;
+    FontPitch pitch_ = FontPitch::Default;
+};
+
+// One per program run: it keeps the printer chosen in the print dialog and
+// the dialog's print-to-file state between uses.
+//
+// Print dialog use:
+//   QPrintDialog dialog(&printer.forDialog(), parent);   // may throw EPrinter
+//   if (dialog.exec() == QDialog::Accepted) printer.dialogAccepted();
+class Printer {
+public:
+    Printer();
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // The QPrinter on the current printer: the one chosen in the print dialog,
+    // else the system's default printer. Throws EPrinter when no printer has
+    // been chosen yet and the system has no default printer.
+    QPrinter& forDialog();
+    // The print dialog closed with OK: its printer becomes the current one and
+    // its print-to-file state is taken.
+    void dialogAccepted();
+    // Whether the dialog's print-to-file box was ticked when it last closed with OK.
+    bool printToFile() const { return printToFile_; }
+    // The underlying QPrinter as it stands, without choosing a printer.
+    QPrinter& qprinter() { return *printer_; }
+
+    CanvasFont& canvasFont() { return font_; }
+    const CanvasFont& canvasFont() const { return font_; }
+
+    // Begins a print job on the current printer (throws EPrinter as
+    // forDialog() does, or when the job cannot begin).
+    void beginDoc();
+    // Ends the job, which hands it to the printer's queue.
+    void endDoc();
+    bool printing() const { return painter_.isActive(); }
+    void newPage();
+    // Valid while printing; its origin is the top left corner of the page's
+    // printable area.
+    QPainter& canvas() { return painter_; }
+    // The printable area in device pixels.
+    QRectF pageRect() const;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    CanvasFont font_;
+    bool chosen_ = false;
+    bool printToFile_ = false;
+};

@@ -1,0 +1,230 @@
+// Printing through the private scheduler's cups-pdf queue (scripts/lib/cups.sh):
+// each test prints a job and reads the PDF that the queue makes of it.
+#include "Printer.h"
+#include "TextOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// Readable failure messages for QString and QStringList.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+#define REQUIRE_SCHEDULER()                                                                        \
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("CUPS_PDF_OUT")) \
+    GTEST_SKIP() << "needs the private print scheduler: CUPS_SERVER and CUPS_PDF_OUT are not "     \
+                    "set (scripts/test.sh sets them)"
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
+                               << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString uniqueTitle(const char* what) {
+    static int n = 0;
+    return QStringLiteral("ordertest%1%2x%3")
+        .arg(what)
+        .arg(QCoreApplication::applicationPid())
+        .arg(++n);
+}
+
+// cups-pdf's PDF of the job with this title (it lands in CUPS_PDF_OUT only
+// once complete).
+QString waitForPdf(const QString& title) {
+    const QDir out(qEnvironmentVariable("CUPS_PDF_OUT"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 90000) {
+        for (const QString& name : out.entryList({"*.pdf"}, QDir::Files)) {
+            if (name.contains(title, Qt::CaseInsensitive)) {
+                return out.filePath(name);
+            }
+        }
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "no PDF of the job " << title.toStdString() << " in "
+                  << out.path().toStdString();
+    return {};
+}
+
+QString printDocument(Printer& printer, const QStringList& lines, const char* what) {
+    const QString title = uniqueTitle(what);
+    printer.qprinter().setDocName(title);
+    TextOutput output;
+    output.assignPrinter(printer);
+    output.rewrite();
+    printer.canvasFont().setName("Courier");
+    printer.canvasFont().setSize(12);
+    printer.canvasFont().setPitch(FontPitch::Fixed);
+    for (const QString& line : lines) {
+        output.write(line);
+        output.writeLine();
+    }
+    output.close();
+    return waitForPdf(title);
+}
+
+// The text of each page as pdftotext lays it out, without trailing blanks
+// and without the blank lines after the last line of text.
+std::vector<QStringList> pagesOf(const QString& pdf) {
+    std::vector<QStringList> pages;
+    const QStringList texts = run("pdftotext", {"-layout", pdf, "-"}).split(u'\f');
+    for (const QString& text : texts) {
+        QStringList lines;
+        for (const QString& line : text.split(u'\n')) {
+            lines << QString(line).remove(QRegularExpression("\\s+$"));
+        }
+        while (!lines.isEmpty() && lines.last().isEmpty()) {
+            lines.removeLast();
+        }
+        if (!lines.isEmpty()) {
+            pages.push_back(lines);
+        }
+    }
+    return pages;
+}
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax;
+};
+
+std::vector<Word> wordsOf(const QString& pdf) {
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    std::vector<Word> words;
+    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        words.push_back({w.captured(4), w.captured(1).toDouble(), w.captured(2).toDouble(),
+                         w.captured(3).toDouble()});
+    }
+    return words;
+}
+
+const Word& find(const std::vector<Word>& words, const QString& text) {
+    for (const Word& w : words) {
+        if (w.text == text) {
+            return w;
+        }
+    }
+    static const Word none{};
+    ADD_FAILURE() << "no word " << text.toStdString() << " in the PDF";
+    return none;
+}
+
+QStringList rightTrimmed(QStringList lines) {
+    for (QString& line : lines) {
+        line.remove(QRegularExpression("\\s+$"));
+    }
+    return lines;
+}
+
+TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
+    REQUIRE_SCHEDULER();
+    Printer printer;
+    const QStringList document = {
+        "Ruler: 0123456789",
+        "",
+        "   Invoice for Corvanta® Personal Add-Ons 6/1/26",
+        "",
+        "",
+        "   Name:                     Zoë Public                              ",
+        "   Company:                                                          ",
+        "   MMMMMMMMMM iiiiiiiiii",
+        "   There is no printed manual. 東京",
+    };
+    const QString pdf = printDocument(printer, document, "layout");
+    ASSERT_FALSE(pdf.isEmpty());
+
+    QStringList expected = rightTrimmed(document);
+    expected.last() = "   There is no printed manual. ??"; // as the file would hold it
+    const auto pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], expected);
+
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QRegularExpression("Courier|NimbusMono|LiberationMono|Cousine")))
+        << fonts.toStdString();
+
+    // Courier's characters are 0.6 em wide: 7.2 pt at 12 pt, narrow or wide.
+    const auto words = wordsOf(pdf);
+    const Word& wide = find(words, "MMMMMMMMMM");
+    const Word& narrow = find(words, "iiiiiiiiii");
+    EXPECT_NEAR(wide.xMax - wide.xMin, 72.0, 0.2);
+    EXPECT_NEAR(narrow.xMax - narrow.xMin, 72.0, 0.2);
+    // Each line starts at the page's left margin; blanks move text by whole columns.
+    const double margin = printer.qprinter().pageRect(QPrinter::Point).left();
+    EXPECT_NEAR(find(words, "Ruler:").xMin, margin, 0.5);
+    EXPECT_NEAR(find(words, "Invoice").xMin, margin + 3 * 7.2, 0.2);
+    EXPECT_NEAR(find(words, "Zoë").xMin, margin + 29 * 7.2, 0.2);
+}
+
+TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {
+    REQUIRE_SCHEDULER();
+    Printer printer;
+    QStringList document = {"Ruler: 0123456789"};
+    const QString wide = QString(150, u'w') + " end";
+    document << wide;
+    for (int i = 1; document.size() < 70; ++i) {
+        // pdftotext drops the indentation common to a whole page.
+        document << QStringLiteral("Line %1").arg(i);
+    }
+    const QString pdf = printDocument(printer, document, "pages");
+    ASSERT_FALSE(pdf.isEmpty());
+
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\\n")));
+    const auto pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    // The first page is filled before the second begins.
+    EXPECT_GT(pages[0].size(), 45);
+    // The wide line goes on over as many printed lines as it needs, each
+    // filled to the right margin; nothing is lost or reordered.
+    const QStringList printed = pages[0] + pages[1];
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_EQ(printed[0], document[0]);
+    EXPECT_EQ(printed[1] + printed[2], wide);
+    EXPECT_EQ(printed.mid(3), document.mid(2));
+    const Word& firstPart = find(wordsOf(pdf), printed[1]);
+    const double right = printer.qprinter().pageRect(QPrinter::Point).right();
+    EXPECT_LE(firstPart.xMax, right + 0.5);
+    EXPECT_GT(firstPart.xMax + 7.2, right);
+}
+
+TEST(Printer, TakesTheDefaultPrinterAndKeepsTheDialogsChoice) {
+    REQUIRE_SCHEDULER();
+    Printer printer;
+    EXPECT_FALSE(printer.printToFile());
+    QPrinter& forDialog = printer.forDialog();
+    EXPECT_EQ(forDialog.printerName(), qEnvironmentVariable("CUPS_PDF_QUEUE"));
+    EXPECT_EQ(forDialog.outputFormat(), QPrinter::NativeFormat);
+
+    // What the print dialog does when its print-to-file destination is chosen.
+    forDialog.setOutputFormat(QPrinter::PdfFormat);
+    forDialog.setOutputFileName(QDir::temp().filePath("unused.pdf"));
+    printer.dialogAccepted();
+    EXPECT_TRUE(printer.printToFile());
+    // Shown again the next time.
+    EXPECT_EQ(printer.forDialog().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_TRUE(printer.printToFile());
+
+    printer.forDialog().setPrinterName(qEnvironmentVariable("CUPS_PDF_QUEUE"));
+    printer.dialogAccepted();
+    EXPECT_FALSE(printer.printToFile());
+    EXPECT_EQ(printer.forDialog().outputFormat(), QPrinter::NativeFormat);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+# The order output (a text file or the printer) and the printer object.
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
+
+add_library(orderoutput STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/TextOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Printer.cpp)
+target_include_directories(orderoutput PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport)
+
+add_executable(orderoutput_tests
+  ${CMAKE_CURRENT_LIST_DIR}/TextOutput_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
+target_link_libraries(orderoutput_tests PRIVATE orderoutput GTest::gtest)
+gtest_discover_tests(orderoutput_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+
+# Against the scheduler without printers, from the first use of libcups on.
+add_executable(orderoutput_noprinter_tests
+  ${CMAKE_CURRENT_LIST_DIR}/Printer_noprinter_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
+target_compile_definitions(orderoutput_noprinter_tests PRIVATE ORDER_TEST_WITHOUT_PRINTER)
+target_link_libraries(orderoutput_noprinter_tests PRIVATE orderoutput GTest::gtest)
+gtest_discover_tests(orderoutput_noprinter_tests
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
