@@ -135,6 +135,9 @@ TEST_F(OrderWindow, VendorBlockAndWebNoteComeFromTheVendorData) {
          {vendor::orderPhone, vendor::voicePhone, vendor::faxPhone, vendor::bbsPhone}) {
         EXPECT_TRUE(phone.contains(" 555-")) << phone.toStdString();
     }
+    const QRect note = ui().Label6->fontMetrics().boundingRect(
+        QRect(QPoint(0, 0), ui().Label6->size()), Qt::TextWordWrap, ui().Label6->text());
+    EXPECT_LE(note.height(), ui().Label6->height()) << "the web note is cut off";
     // Every vendor line fits the block, so none is cut off.
     for (QWidget* label : ui().Panel3->findChildren<QWidget*>()) {
         EXPECT_LE(label->geometry().right(), ui().Panel3->width() - 3)
@@ -313,9 +316,7 @@ TEST_F(OrderWindow, ShippingPickedWithTheKeyboardRecomputes) {
 
 // Run by the order_tests.regional_de_DE entry under LC_ALL=de_DE.UTF-8.
 TEST_F(OrderWindow, RegionalSettingsPlaceTheSymbolAndSeparator) {
-    if (QLocale::system().name() != "de_DE") {
-        GTEST_SKIP() << "needs LC_ALL=de_DE.UTF-8 (the regional_de_DE test entry sets it)";
-    }
+    ASSERT_EQ(QLocale::system().name(), "de_DE") << "run it with LC_ALL=de_DE.UTF-8";
     EXPECT_EQ(total(), "Total Price: $0.00") << "the stored caption, whatever the settings";
     ui().cbReport->click();
     EXPECT_EQ(total(), QString::fromUtf8("Total Price: 24,95\u00A0€"));

@@ -29,7 +29,9 @@ void Application::adopt(std::unique_ptr<Form> form) {
     forms_.push_back(std::move(form));
     if (mainForm_ == nullptr) {
         mainForm_ = created;
-        connect(created, &Form::closed, this, &QCoreApplication::quit);
+        // Terminate, not quit(): a quit request would ask the closing form to
+        // close again, which it refuses while its close is under way.
+        connect(created, &Form::closed, this, [] { QCoreApplication::exit(0); });
     }
     created->create();
 }

@@ -1,6 +1,7 @@
 #include "RadioGroup.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QRadioButton>
 
 namespace platform {
@@ -64,6 +65,23 @@ void RadioGroup::arrangeButtons() {
     const int top = captionHeight + 1 + (room % count) / 2;
     for (int i = 0; i < count; ++i) {
         buttons_[i]->setGeometry(8, top + i * rowHeight, width() - 10, rowHeight);
+    }
+}
+
+void RadioGroup::paintEvent(QPaintEvent*) {
+    // An etched frame whose top line runs through the middle of the caption.
+    QPainter p(this);
+    const QFontMetrics fm = fontMetrics();
+    const QRect frame = rect().adjusted(0, fm.height() / 2, -1, -1);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (!title().isEmpty()) {
+        const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(caption, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter, title());
     }
 }
 
