@@ -285,6 +285,10 @@ TEST_F(OrderWindow, TotalForEveryCountOfAddOnsAndEveryShipping) {
                 << count << " add-ons, shipping " << shipping;
         }
     }
+    // No shipping item selected: no charge.
+    ui().ComboBox1->setCurrentIndex(-1);
+    form->GetCost();
+    EXPECT_EQ(total(), "Total Price: $79.95");
 }
 
 TEST_F(OrderWindow, AllAddOnsBoxCountsAsSixWithoutTickingTheOthers) {

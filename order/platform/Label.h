@@ -13,6 +13,8 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
 
+    // Hides QLabel::setText (not virtual): set the text through a Label
+    // pointer, as the generated window code and the handlers do.
     void setText(const QString& text);
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
