@@ -56,21 +56,35 @@ bool waitForMap(xcb_connection_t* c, int timeoutMs) {
     }
 }
 
+// One connection for every repetition, told of each window mapped on the
+// screen. Connecting anew per repetition now and then failed under Xvfb.
+xcb_connection_t* rootWatcher() {
+    static xcb_connection_t* const watcher = [] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c) != 0) {
+            xcb_disconnect(c);
+            return static_cast<xcb_connection_t*>(nullptr);
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        return c;
+    }();
+    return watcher;
+}
+
 // From starting the real program to the X server mapping its window.
 void BM_StartToWindowShown(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("needs an X display (run under Xvfb)");
         return;
     }
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c) != 0) {
+    xcb_connection_t* c = rootWatcher();
+    if (c == nullptr) {
         state.SkipWithError("cannot connect to the X display");
         return;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
     std::vector<char*> env = childEnvironment();
     char* argv[] = {const_cast<char*>(ORDER_BINARY), nullptr};
     posix_spawn_file_actions_t quiet;
@@ -98,7 +112,6 @@ void BM_StartToWindowShown(benchmark::State& state) {
         state.ResumeTiming();
     }
     posix_spawn_file_actions_destroy(&quiet);
-    xcb_disconnect(c);
 }
 BENCHMARK(BM_StartToWindowShown)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
