@@ -12,10 +12,15 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # fonts: metric-close stand-ins for the window's and printer's faces
   fonts-liberation fonts-dejavu-core fonts-urw-base35 fontconfig
+  # the order window's label face: DejaVu Sans Condensed is within a few
+  # pixels of the stored label widths
+  fonts-dejavu-extra
   # regional settings used by the tests (de_DE with the symbol after the amount)
   locales
   # driving the real program as a user would
   xvfb xdotool x11-utils imagemagick
+  # X client library for the close-request helper and the start benchmark
+  libxcb1-dev
   # printing: a private scheduler with a PDF queue
   cups cups-daemon cups-client cups-bsd cups-filters printer-driver-cups-pdf ghostscript
   poppler-utils libqt6printsupport6
