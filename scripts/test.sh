@@ -30,15 +30,45 @@ if [ -f scripts/lib/cups.sh ]; then
 fi
 
 status=0
+passed=0
+failed=0
+# Runs one CTest suite and adds its counts to the totals.
+runCtest() {
+    local log
+    log=$(mktemp)
+    ctest "$@" --output-on-failure -j"$jobs" 2>&1 | tee "$log" || true
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+    if [ -z "$summary" ]; then
+        echo "test: no summary from ctest $*" >&2
+        status=1
+    else
+        local total bad
+        bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+        total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
+        passed=$((passed + total - bad))
+        failed=$((failed + bad))
+        [ "$bad" -eq 0 ] || status=1
+    fi
+    rm -f "$log"
+}
+
 echo "== sanitizer build (ASan+UBSan) =="
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=1
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 runCtest --test-dir build-asan
 echo "== main build =="
-ctest --test-dir build --output-on-failure -j"$jobs" || status=1
-# Suites that need more than CTest (each script prints its own summary).
+runCtest --test-dir build
+# Suites that need more than CTest (each prints its own summary).
 for extra in scripts/test.d/*.sh; do
     [ -e "$extra" ] || continue
     echo "== $extra =="
-    bash "$extra" || status=1
+    if bash "$extra"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        status=1
+    fi
 done
+stopServices
+trap - EXIT
+echo "$passed passed, $failed failed"
 exit $status
