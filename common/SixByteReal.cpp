@@ -3,7 +3,8 @@
 #include <bit>
 #include <cstring>
 
-static_assert(std::endian::native == std::endian::little, "the six bytes are read as one little-endian number");
+static_assert(std::endian::native == std::endian::little,
+              "the six bytes are read as one little-endian number");
 
 namespace {
 
@@ -50,7 +51,8 @@ long double SixByteToExtended(const SixByteReal& r) {
         return join(0, 0);
     const auto sign = static_cast<std::uint16_t>((bits >> 32) & 0x8000);
     const std::uint64_t fraction = (bits >> 8) & ((std::uint64_t{1} << 39) - 1);
-    return join(kIntegerBit | (fraction << 24), static_cast<std::uint16_t>(sign | (e + kBiasDifference)));
+    return join(kIntegerBit | (fraction << 24),
+                static_cast<std::uint16_t>(sign | (e + kBiasDifference)));
 }
 
 void ExtendedToSixByte(long double x, SixByteReal& r) {
@@ -79,7 +81,6 @@ void ExtendedToSixByte(long double x, SixByteReal& r) {
     // all zero), and the sign takes the place of the integer bit.
     const std::uint64_t fraction = (rounded >> 24) & ((std::uint64_t{1} << 39) - 1);
     const std::uint64_t sign = (f.signAndExponent >> 15) & 1;
-    const std::uint64_t bits =
-        static_cast<std::uint64_t>(e) | (fraction << 8) | (sign << 47);
+    const std::uint64_t bits = static_cast<std::uint64_t>(e) | (fraction << 8) | (sign << 47);
     std::memcpy(r.bytes, &bits, 6);
 }

@@ -149,7 +149,8 @@ TEST(SixByteReal, NarrowingIsNearestWithTiesAwayFromZero) {
         }
         ExtendedToSixByte(x, r);
         const long double y = SixByteToExtended(r);
-        const long double smallestRoundingUp = (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, -129);
+        const long double smallestRoundingUp =
+            (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, -129);
         if (std::fabs(x) < smallestRoundingUp) {
             ASSERT_EQ(r, SixByteReal{});
             return;
@@ -170,9 +171,15 @@ TEST(SixByteReal, NarrowingIsNearestWithTiesAwayFromZero) {
         const auto sign = static_cast<std::uint16_t>((rng() & 1) << 15);
         std::uint16_t exponent;
         switch (i % 3) {
-        case 0: exponent = static_cast<std::uint16_t>(16254 + rng() % 256); break; // in range
-        case 1: exponent = static_cast<std::uint16_t>(16254 - 3 + rng() % 6); break; // 2^-129..2^-128
-        default: exponent = static_cast<std::uint16_t>(16254 + 253 + rng() % 6); break; // 2^127
+        case 0:
+            exponent = static_cast<std::uint16_t>(16254 + rng() % 256);
+            break; // in range
+        case 1:
+            exponent = static_cast<std::uint16_t>(16254 - 3 + rng() % 6);
+            break; // 2^-129..2^-128
+        default:
+            exponent = static_cast<std::uint16_t>(16254 + 253 + rng() % 6);
+            break; // 2^127
         }
         check(m, static_cast<std::uint16_t>(sign | exponent));
     }

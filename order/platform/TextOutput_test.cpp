@@ -94,7 +94,7 @@ TEST(Windows1252, OneBytePerCharacterAndQuestionMarksForTheRest) {
         {QStringLiteral("Müller, Zoë, Ångström"), "M\xFCller, Zo\xEB, \xC5ngstr\xF6m"},
         {QStringLiteral("€ „quoted“ – ‰"), "\x80 \x84quoted\x93 \x96 \x89"},
         {QStringLiteral("e\u0301te\u0301"), "\xE9t\xE9"}, // decomposed accents
-        {QStringLiteral("Łódź"), "?\xF3\x64?"}, // \x64: d, which would extend \xF3
+        {QStringLiteral("Łódź"), "?\xF3\x64?"},           // \x64: d, which would extend \xF3
         {QStringLiteral("東京 😀!"), "?? ?!"}, // one "?" for a character outside the BMP too
         {QStringLiteral("tab\there\r"), "tab\there\r"},
         {QString(), QByteArray()},
