@@ -118,14 +118,13 @@ const Customer jane = {"Jane Doe", "Doe Consulting", "12 Main Street", "Eugene, 
                        "USA",      "(541) 555-0100", "(541) 555-0101", "jane@example.org",
                        "CP-20417"};
 const Card visa = {"4111 1111 1111 1111", "12/28", "Jane Doe"};
-const std::vector<std::string> allSix = {
-    "Orlenta (Create Custom Reports)",
-    "Brisola (Print today's schedule each morning)",
-    "Tamerin (Create custom labels)",
-    "Quorvel (Broadcast faxing using WinFax)",
-    "Pellaton (Increase performance by archiving databases)",
-    "Ziventa (Graphically map data for marketing analysis)",
-};
+const std::vector<std::string> allSix = [] {
+    std::vector<std::string> captions;
+    for (const QString& caption : addOnCaptions) {
+        captions.push_back(caption.toStdString());
+    }
+    return captions;
+}();
 
 int openFileCount() {
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))

@@ -10,16 +10,8 @@ namespace {
 
 TEST_F(OrderWindow, OpensWithTheCaptionsSetAtCreationAndNothingChosen) {
     EXPECT_EQ(form->windowTitle(), "Registration Form for Corvanta Personal Add-Ons");
-    const QStringList captions = {
-        "Orlenta (Create Custom Reports)",
-        "Brisola (Print today's schedule each morning)",
-        "Tamerin (Create custom labels)",
-        "Quorvel (Broadcast faxing using WinFax)",
-        "Pellaton (Increase performance by archiving databases)",
-        "Ziventa (Graphically map data for marketing analysis)",
-    };
-    for (qsizetype i = 0; i < captions.size(); ++i) {
-        EXPECT_EQ(addOns()[i]->text(), captions[i]);
+    for (qsizetype i = 0; i < addOnCaptions.size(); ++i) {
+        EXPECT_EQ(addOns()[i]->text(), addOnCaptions[i]);
         EXPECT_FALSE(addOns()[i]->isChecked());
     }
     EXPECT_EQ(ui().CBAll->text(), "All Add-Ons above");

@@ -19,6 +19,16 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+// The captions of the six add-on boxes, in window order.
+inline const QStringList addOnCaptions = {
+    "Orlenta (Create Custom Reports)",
+    "Brisola (Print today's schedule each morning)",
+    "Tamerin (Create custom labels)",
+    "Quorvel (Broadcast faxing using WinFax)",
+    "Pellaton (Increase performance by archiving databases)",
+    "Ziventa (Graphically map data for marketing analysis)",
+};
+
 class OrderWindow : public ::testing::Test {
 protected:
     void SetUp() override { openWindow(); }
