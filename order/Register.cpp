@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <iterator>
+
 namespace {
 
 // Price of the add-ons by how many are ordered; all six are cheaper than five.
@@ -156,12 +158,13 @@ bool TfrmRegister::emptyFields() {
         {ui.edCity, "City"},
         {ui.edVoice, "Voice phone"},
         {ui.EdPin, "Corvanta Personal for Windows Serial Number"},
-        // The card fields count only while they are on show.
         {ui.edCardNo, "Credit card number"},
         {ui.edExpire, "Credit card expiration date"},
         {ui.edCardHolder, "Card holder's name"},
     };
-    const std::size_t checked = ui.rgPayment->itemIndex() < 2 ? std::size(required) : 5;
+    // The last three, the card fields, count only while a card method shows them.
+    constexpr std::size_t withoutCard = 5;
+    const std::size_t checked = ui.rgPayment->itemIndex() < 2 ? std::size(required) : withoutCard;
     for (std::size_t i = 0; i < checked; ++i) {
         if (!required[i].field->text().isEmpty()) {
             continue;
