@@ -47,6 +47,9 @@ void showVendor(Ui::TfrmRegister& ui) {
 TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     ui.setupUi(this);
     showVendor(ui);
+    SaveDialog1.setTitle(QStringLiteral("Save order form as text file"));
+    SaveDialog1.setFileName(QStringLiteral("order.txt"));
+    SaveDialog1.setDefaultExt(QStringLiteral("txt"));
 
     // Events wired to their handlers by name.
     using platform::wire;

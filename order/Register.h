@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/PrintDialog.h"
+#include "platform/SaveDialog.h"
 #include "ui_Register.h"
 
 class TfrmRegister : public platform::Form {
@@ -11,6 +13,9 @@ public:
     explicit TfrmRegister(QWidget* parent = nullptr);
 
     Ui::TfrmRegister ui;
+    // The dialogs of "Print form", on the program's printer object.
+    platform::PrintDialog PrintDialog1;
+    platform::SaveDialog SaveDialog1;
 
     // Event handlers, wired in the constructor.
     void PrintClick(QObject* sender);
