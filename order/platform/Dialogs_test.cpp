@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+// Readable failure messages for texts.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 using namespace platform;
 using namespace platform::testing;
 

@@ -5,11 +5,6 @@
 
 #include <QString>
 
-#include <ostream>
-
-// Readable failure messages for texts.
-void PrintTo(const QString& text, std::ostream* out);
-
 namespace platform::testing {
 
 // The entry of the print dialog's printer list that means print to file.
