@@ -22,7 +22,7 @@ for tool in xdotool import convert pdftotext pdffonts; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh installs it)"; exit 1; }
 done
 rm -rf "$out"
-mkdir -p "$out/shots" "$out/work"
+mkdir -p "$out/work"
 work=$out/work # the program's working folder: where the save dialog starts
 caption='^Registration Form for Corvanta Personal Add-Ons$'
 pid=
@@ -47,7 +47,12 @@ stop() {
     pid=
 }
 
-shot() { import -window root "$out/shots/$1.png"; }
+# A screenshot of one window alone, into OUT-DIR (docs/ keeps copies).
+windowShot() { # window-id name
+    local WIDTH HEIGHT X Y
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
+}
 
 # Keys go to the focused window; without a window manager, focus it first.
 focusOn() {
@@ -90,7 +95,7 @@ printDialogChoose() {
     focusOn "$dialog"
     xdotool key alt+n "$1"
     sleep 0.3
-    [ -n "${2:-}" ] && shot "$2"
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
     xdotool key Return
     gone Print || fail "the print dialog stayed open after Print"
 }
@@ -100,7 +105,7 @@ saveDialogType() {
     local dialog
     dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog"
     focusOn "$dialog"
-    [ -n "${2:-}" ] && shot "$2"
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
     xdotool type --delay 20 "$1"
     xdotool key Return
     gone 'Save order form as text file' || fail "the save dialog stayed open after Return"
@@ -209,10 +214,7 @@ shortDate() { date +%-m/%-d/%y; }
 # --- print to file: the document, byte for byte ---
 start
 fillOrder
-shot filled
-convert "$out/shots/filled.png" -crop "$(xdotool getwindowgeometry "$wid" |
-    sed -n 's/.*Geometry: \([0-9x]*\).*/\1/p')+$(xdotool getwindowgeometry "$wid" |
-    sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1+\2/p')" +repage "$out/order-filled.png"
+windowShot "$wid" order-filled
 before=$(shortDate)
 pressPrintForm
 printDialogChoose End print-dialog
@@ -245,10 +247,12 @@ for i in $(seq 1 900); do
     sleep 0.1
 done
 [ -n "$pdf" ] || fail "no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
-# Text compared line by line without the blanks at either end (pdftotext
-# drops the indentation that all lines share) and without empty lines.
-pdftotext -layout "$pdf" - | tr -d '\f' | sed 's/^ *//; s/ *$//' | grep -v '^$' >"$out/printed.txt"
-tr -d '\r' <"$expected" | iconv -f CP1252 -t UTF-8 | sed 's/^ *//; s/ *$//' | grep -v '^$' >"$out/expected-printed.txt"
+# Text compared line by line without empty lines and with each run of blanks
+# read as one: pdftotext places words by their position, so it drops the
+# indentation all lines share and spaces columns only about right.
+readable() { tr -d '\f' | sed 's/^ *//; s/ *$//; s/  */ /g' | grep -v '^$'; }
+pdftotext -layout "$pdf" - | readable >"$out/printed.txt"
+tr -d '\r' <"$expected" | iconv -f CP1252 -t UTF-8 | readable >"$out/expected-printed.txt"
 diff "$out/expected-printed.txt" "$out/printed.txt" >"$out/printed.diff" || {
     head -n 20 "$out/printed.diff"
     fail "the printed job does not read as the document"
@@ -269,7 +273,6 @@ pressPrintForm
 printDialogChoose End
 dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog again"
 focusOn "$dialog"
-shot save-dialog-again
 xdotool key Escape
 gone 'Save order form as text file' || fail "Escape left the save dialog open"
 sleep 1
@@ -285,7 +288,7 @@ sleep 0.3
 snapshot=$(written)
 pressPrintForm
 note=$(waitFor Order) || fail "a web order did not show the note"
-shot web-note
+windowShot "$note" web-note
 onlyWindows "Order|Registration Form for Corvanta Personal Add-Ons|" "with the web-order note"
 focusOn "$note"
 xdotool key Return
@@ -295,4 +298,4 @@ onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the web-or
 [ "$(written)" = "$snapshot" ] || fail "a web order wrote something: $(written)"
 echo "ok: a web order with every field empty showed only the note"
 stop
-echo "screenshots in $out/shots"
+echo "screenshots in $out"
