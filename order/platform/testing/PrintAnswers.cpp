@@ -62,6 +62,10 @@ ScriptedDialogs::Answer saveAs(const QString& name) {
             dialog.reject();
             return;
         }
+        // The dialog lets a typed name replace a file selected in its list
+        // only while the name field has the focus, as it has for a user.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
         // Set rather than typed: a completer popup would take the Return.
         edit->setText(name);
         failOnStrayBox();
