@@ -9,35 +9,20 @@
 set -euo pipefail
 order=$1 out=$2
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIPPED: no X display (DISPLAY is not set); scripts/test.sh starts Xvfb for this test"
-    exit 77
-fi
+source "$(dirname "$0")/xsession.sh"
+requireDisplay
 if [ -z "${CUPS_SERVER:-}" ] || [ -z "${CUPS_PDF_OUT:-}" ]; then
     echo "SKIPPED: no private print scheduler (CUPS_SERVER, CUPS_PDF_OUT are not set);" \
         "scripts/test.sh starts one for this test"
     exit 77
 fi
-for tool in xdotool import convert pdftotext pdffonts; do
-    command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh installs it)"; exit 1; }
-done
+requireTools xdotool import convert pdftotext pdffonts iconv
 rm -rf "$out"
 mkdir -p "$out/work"
 work=$out/work # the program's working folder: where the save dialog starts
-caption='^Registration Form for Corvanta Personal Add-Ons$'
-pid=
-
-fail() {
-    echo "FAILED: $*"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
 
 start() {
-    (cd "$work" && LC_ALL=C exec "$order") &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption" | head -n1) ||
-        fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
+    startOrder "$work"
     focusOn "$wid"
 }
 
