@@ -1,7 +1,12 @@
-// Recomputing the order window's total on each tick (bench_order_start
-// measures the program's start).
+// Recomputing the order window's total on each tick, and writing the order
+// document from a filled window to a file (bench_order_start measures the
+// program's start).
 #include "Register.h"
 #include "platform/Application.h"
+#include "platform/TextOutput.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +34,25 @@ void BM_AddOnTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddOnTick);
+
+// The whole order document, paid by card with all six add-ons (59 lines),
+// from opening the file to the file closed.
+void BM_OrderDocumentToFile(benchmark::State& state) {
+    TfrmRegister form;
+    form.create();
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        edit->setText(QString::fromUtf8("Ren\u00E9 M\u00FCller, 12 Main Street"));
+    }
+    form.ui.CBAll->click();
+    const QString path = QDir::temp().filePath("bench-order-document.txt");
+    orderOutput().assignFile(path);
+    for (auto _ : state) {
+        orderOutput().rewrite();
+        form.DoUSAorderForm();
+    }
+    QFile::remove(path);
+}
+BENCHMARK(BM_OrderDocumentToFile);
 
 } // namespace
 

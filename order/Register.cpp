@@ -3,10 +3,15 @@
 #include "SixByteReal.h"
 #include "VendorInfo.h"
 #include "platform/Currency.h"
+#include "platform/Cursor.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
+#include "platform/ShortDate.h"
+#include "platform/TextOutput.h"
 
-#include <array>
+#include <QDate>
+
+#include <iterator>
 
 namespace {
 
@@ -42,7 +47,33 @@ void showVendor(Ui::TfrmRegister& ui) {
                        QStringLiteral(", and get the add-ons electronically: no shipping costs."));
 }
 
+// The payment line's value for the payment method.
+QString paymentText(int method) {
+    switch (method) {
+    case 0:
+        return QStringLiteral("Visa/Mastercard");
+    case 1:
+        return QStringLiteral("American Express");
+    case 2:
+        return QStringLiteral("Check/Cash (US funds)");
+    default:
+        return {};
+    }
+}
+
+// The text filled with blanks to `width` characters as they go out: one
+// Windows-1252 byte per character, whatever its length in UTF-16.
+QString padded(const QString& text, qsizetype width) {
+    const qsizetype length = toWindows1252(text).size();
+    return length < width ? text + QString(width - length, u' ') : text;
+}
+
 } // namespace
+
+TextOutput& orderOutput() {
+    static TextOutput output;
+    return output;
+}
 
 TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     ui.setupUi(this);
@@ -55,10 +86,10 @@ TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     using platform::wire;
     wire(this, &platform::Form::created, this, &TfrmRegister::FormCreate);
     wire(ui.rgPayment, &platform::RadioGroup::itemClicked, this, &TfrmRegister::rgPaymentClick);
-    for (QCheckBox* box :
-         {ui.cbReport, ui.cbEvent, ui.cbLabel, ui.cbFax, ui.cbArchive, ui.CBMap, ui.CBAll}) {
+    for (QCheckBox* box : addOnBoxes()) {
         wire(box, &QCheckBox::clicked, this, &TfrmRegister::cbReportClick);
     }
+    wire(ui.CBAll, &QCheckBox::clicked, this, &TfrmRegister::cbReportClick);
     wire(ui.ComboBox1, &QComboBox::activated, this, &TfrmRegister::cbReportClick);
     wire(ui.btcancel, &QPushButton::clicked, this, &TfrmRegister::btcancelClick);
     wire(ui.btPrint, &QPushButton::clicked, this, &TfrmRegister::PrintClick);
@@ -101,8 +132,7 @@ void TfrmRegister::PrintClick(QObject*) {}
 
 void TfrmRegister::GetCost() {
     int count = 0;
-    for (const QCheckBox* box :
-         {ui.cbReport, ui.cbEvent, ui.cbLabel, ui.cbFax, ui.cbArchive, ui.CBMap}) {
+    for (const QCheckBox* box : addOnBoxes()) {
         count += box->isChecked() ? 1 : 0;
     }
     if (ui.CBAll->isChecked()) {
@@ -115,4 +145,125 @@ void TfrmRegister::GetCost() {
     }
     ui.PnlPrice->setCaption(QStringLiteral("Total Price: ") +
                             platform::currencyText(SixByteToExtended(amount)));
+}
+
+std::array<QCheckBox*, 6> TfrmRegister::addOnBoxes() const {
+    return {ui.cbReport, ui.cbEvent, ui.cbLabel, ui.cbFax, ui.cbArchive, ui.CBMap};
+}
+
+bool TfrmRegister::emptyFields() {
+    const struct {
+        QLineEdit* field;
+        const char* name;
+    } required[] = {
+        {ui.edName, "Name"},
+        {ui.edAddress1, "Address1"},
+        {ui.edCity, "City"},
+        {ui.edVoice, "Voice phone"},
+        {ui.EdPin, "Corvanta Personal for Windows Serial Number"},
+        {ui.edCardNo, "Credit card number"},
+        {ui.edExpire, "Credit card expiration date"},
+        {ui.edCardHolder, "Card holder's name"},
+    };
+    // The last three, the card fields, count only while a card method shows them.
+    constexpr std::size_t withoutCard = 5;
+    const std::size_t checked = ui.rgPayment->itemIndex() < 2 ? std::size(required) : withoutCard;
+    for (std::size_t i = 0; i < checked; ++i) {
+        if (!required[i].field->text().isEmpty()) {
+            continue;
+        }
+        // Before the box, so that the caret stands in the field when it closes.
+        required[i].field->setFocus();
+        platform::showMessageBox(QStringLiteral("We cannot process your order without the ") +
+                                     QString::fromLatin1(required[i].name) +
+                                     QStringLiteral(" field.\rPlease fill it in."),
+                                 platform::MessageType::Error, {platform::MessageButton::Ok});
+        return true;
+    }
+    return false;
+}
+
+void TfrmRegister::do1(const QString& text) {
+    TextOutput& output = orderOutput();
+    output.write(QStringLiteral("   ") + text);
+    output.writeLine();
+}
+
+void TfrmRegister::do2(const QString& label, const QString& value) {
+    TextOutput& output = orderOutput();
+    output.write(QStringLiteral("   ") + padded(label, 25) + u' ' + padded(value, 40));
+    output.writeLine();
+}
+
+void TfrmRegister::DoUSAorderForm() {
+    const platform::WaitCursor hourglass;
+    TextOutput& output = orderOutput();
+    // A failed line leaves by an exception: the output is closed all the same
+    // (before the cursor comes back), and the window's error box reports it.
+    const TextOutputGuard closing(output);
+    const auto blank = [&output] { output.writeLine(); };
+    const int method = ui.rgPayment->itemIndex();
+    const bool card = method == 0 || method == 1;
+
+    blank();
+    do1(QStringLiteral("Invoice for Corvanta\u00AE Personal Add-Ons ") +
+        platform::shortDateText(QDate::currentDate()));
+    blank();
+    blank();
+    do2(QStringLiteral("Name:"), ui.edName->text());
+    do2(QStringLiteral("Company:"), ui.edCompany->text());
+    do2(QStringLiteral("Address:"), ui.edAddress1->text());
+    do2(QStringLiteral("City:"), ui.edCity->text());
+    do2(QStringLiteral("Country:"), ui.edCountry->text());
+    blank();
+    do2(QStringLiteral("Voice:"), ui.edVoice->text());
+    do2(QStringLiteral("FAX:"), ui.edFax->text());
+    do2(QStringLiteral("Email:"), ui.edEmail->text());
+    blank();
+    do2(QStringLiteral("Serial Number:"), ui.EdPin->text());
+    blank();
+    do2(QStringLiteral("Disk size:"), QStringLiteral("3 1/2\" high density only"));
+    blank();
+    do2(QStringLiteral("Payment method:"), paymentText(method));
+    blank();
+    if (card) {
+        do2(QStringLiteral("Card number:"), ui.edCardNo->text());
+        blank();
+        do2(QStringLiteral("Card expire date:"), ui.edExpire->text());
+        blank();
+        do2(QStringLiteral("Card holder:"), ui.edCardHolder->text());
+        blank();
+        blank();
+        do2(QStringLiteral("Card holder's Signature:"),
+            QStringLiteral("___________________________________________"));
+    }
+    blank();
+    do1(QStringLiteral("Ordering"));
+    // "All Add-Ons above" orders all six: the document names each of them.
+    const bool all = ui.CBAll->isChecked();
+    for (const QCheckBox* box : addOnBoxes()) {
+        if (all || box->isChecked()) {
+            do2({}, box->text());
+        }
+    }
+    blank();
+    do1(QStringLiteral("Shipping "));
+    do2({}, ui.ComboBox1->currentText());
+    blank();
+    do2({}, ui.PnlPrice->caption() + QStringLiteral(" in US Funds"));
+    blank();
+    do1(QStringLiteral("Remit to"));
+    blank();
+    const QStringList vendorLines = vendor::remitToLines();
+    for (qsizetype i = 0; i < vendorLines.size(); ++i) {
+        // Blank lines after the address and after the phone numbers.
+        if (i == 3 || i == 7) {
+            blank();
+        }
+        do1(vendorLines[i]);
+    }
+    blank();
+    blank();
+    do1(QStringLiteral("There is no printed manual."));
+    output.close();
 }

@@ -7,6 +7,16 @@
 #include "platform/SaveDialog.h"
 #include "ui_Register.h"
 
+#include <array>
+
+class QCheckBox;
+class TextOutput;
+
+// The order output: the one text output of this unit. "Print form" binds it
+// to a file or to the printer and opens it; DoUSAorderForm writes the order
+// document into it and closes it.
+TextOutput& orderOutput();
+
 class TfrmRegister : public platform::Form {
     Q_OBJECT
 public:
@@ -26,4 +36,22 @@ public:
 
     // Writes the total of the ticked add-ons and the shipping into PnlPrice.
     void GetCost();
+
+    // True when a required field is empty; the first one has then been named
+    // in an error box and holds the focus.
+    bool emptyFields();
+
+    // Writes the order document from the controls into the open order output
+    // and closes it.
+    void DoUSAorderForm();
+    // A text line: three blanks, then the text.
+    void do1(const QString& text);
+    // A field line: label and value in columns of 25 and 40 characters,
+    // filled with blanks; longer texts are written whole. An empty label
+    // stands for an absent one.
+    void do2(const QString& label, const QString& value);
+
+private:
+    // The six add-on boxes in window order ("All" not among them).
+    std::array<QCheckBox*, 6> addOnBoxes() const;
 };

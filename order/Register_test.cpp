@@ -1,66 +1,17 @@
-#include "Register.h"
 #include "VendorInfo.h"
-#include "platform/testing/ScriptedDialogs.h"
+#include "tests/OrderWindowFixture.h"
 
 #include <QMessageBox>
-#include <QRadioButton>
 #include <QSignalSpy>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using platform::testing::ScriptedDialogs;
 
 namespace {
 
-class OrderWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        form = std::make_unique<TfrmRegister>();
-        form->create();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    void TearDown() override { EXPECT_TRUE(dialogs.allAnswered()); }
-
-    Ui::TfrmRegister& ui() { return form->ui; }
-    QString total() { return ui().PnlPrice->caption(); }
-    QString focused() {
-        QWidget* w = QApplication::focusWidget();
-        if (w == nullptr) {
-            return {};
-        }
-        // A radio button stands for its group.
-        return qobject_cast<QRadioButton*>(w) ? w->parentWidget()->objectName() : w->objectName();
-    }
-    void selectPayment(int index) { ui().rgPayment->button(index)->click(); }
-    void selectShipping(int index) {
-        ui().ComboBox1->setCurrentIndex(index);
-        emit ui().ComboBox1->activated(index);
-    }
-    QList<QCheckBox*> addOns() {
-        return {ui().cbReport, ui().cbEvent, ui().cbLabel, ui().cbFax, ui().cbArchive, ui().CBMap};
-    }
-
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TfrmRegister> form;
-};
-
 TEST_F(OrderWindow, OpensWithTheCaptionsSetAtCreationAndNothingChosen) {
     EXPECT_EQ(form->windowTitle(), "Registration Form for Corvanta Personal Add-Ons");
-    const QStringList captions = {
-        "Orlenta (Create Custom Reports)",
-        "Brisola (Print today's schedule each morning)",
-        "Tamerin (Create custom labels)",
-        "Quorvel (Broadcast faxing using WinFax)",
-        "Pellaton (Increase performance by archiving databases)",
-        "Ziventa (Graphically map data for marketing analysis)",
-    };
-    for (qsizetype i = 0; i < captions.size(); ++i) {
-        EXPECT_EQ(addOns()[i]->text(), captions[i]);
+    for (qsizetype i = 0; i < addOnCaptions.size(); ++i) {
+        EXPECT_EQ(addOns()[i]->text(), addOnCaptions[i]);
         EXPECT_FALSE(addOns()[i]->isChecked());
     }
     EXPECT_EQ(ui().CBAll->text(), "All Add-Ons above");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vendor {
 
@@ -30,6 +31,25 @@ inline QString webUrl() {
 // "City, ST ZIP" as the window shows it.
 inline QString cityStateZip() {
     return city + QStringLiteral(", ") + state + QStringLiteral(" ") + zip;
+}
+
+// The ten lines of the order document's remit-to block. Each is stored three
+// blanks in, so that written as a text line it stands six in.
+inline QStringList remitToLines() {
+    const QString indent = QStringLiteral("   ");
+    return {
+        indent + companyName,
+        indent + postalBox,
+        indent + city + QStringLiteral(", ") + state + QStringLiteral("  ") + zip +
+            QStringLiteral("  ") + country,
+        indent + orderPhone + QStringLiteral(" US orders only"),
+        indent + voicePhone + QStringLiteral(" voice"),
+        indent + faxPhone + QStringLiteral(" fax"),
+        indent + bbsPhone + QStringLiteral(" bbs"),
+        indent + onlineAccount + QStringLiteral(" ") + onlineService,
+        indent + email,
+        indent + webUrl(),
+    };
 }
 
 } // namespace vendor

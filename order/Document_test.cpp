@@ -1,0 +1,378 @@
+#include "VendorInfo.h"
+#include "platform/Events.h"
+#include "platform/TextOutput.h"
+#include "tests/OrderWindowFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using platform::testing::ScriptedDialogs;
+
+namespace {
+
+// Expected document lines as bytes, laid out here with the C library's
+// printf, independently of the program.
+class Lines {
+public:
+    Lines& blank() {
+        bytes_ += "\r\n";
+        return *this;
+    }
+    Lines& text(const std::string& text) {
+        bytes_ += "   " + text + "\r\n";
+        return *this;
+    }
+    Lines& field(const std::string& label, const std::string& value) {
+        std::vector<char> line(label.size() + value.size() + 80);
+        std::snprintf(line.data(), line.size(), "   %-25s %-40s", label.c_str(), value.c_str());
+        bytes_ += line.data();
+        return blank();
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// An order as the document must show it: Windows-1252 bytes.
+struct Customer {
+    std::string name, company, address, city, country, voice, fax, email, serial;
+};
+struct Card {
+    std::string number, expire, holder;
+};
+struct Order {
+    Customer customer;
+    int payment; // 0 Visa/Mastercard, 1 American Express, 2 check/cash
+    Card card;
+    std::vector<std::string> items;
+    std::string shipping;
+    std::string total;
+};
+
+std::string ascii(const QString& text) {
+    return text.toStdString();
+}
+
+std::string expectedDocument(const Order& o, const std::string& date) {
+    const char* const payments[] = {"Visa/Mastercard", "American Express", "Check/Cash (US funds)"};
+    const Customer& c = o.customer;
+    Lines d;
+    d.blank().text("Invoice for Corvanta\xAE Personal Add-Ons " + date).blank().blank();
+    d.field("Name:", c.name).field("Company:", c.company).field("Address:", c.address);
+    d.field("City:", c.city).field("Country:", c.country).blank();
+    d.field("Voice:", c.voice).field("FAX:", c.fax).field("Email:", c.email).blank();
+    d.field("Serial Number:", c.serial).blank();
+    d.field("Disk size:", "3 1/2\" high density only").blank();
+    d.field("Payment method:", payments[o.payment]).blank();
+    if (o.payment < 2) {
+        d.field("Card number:", o.card.number).blank();
+        d.field("Card expire date:", o.card.expire).blank();
+        d.field("Card holder:", o.card.holder).blank().blank();
+        d.field("Card holder's Signature:", std::string(43, '_'));
+    }
+    d.blank().text("Ordering");
+    for (const std::string& item : o.items) {
+        d.field("", item);
+    }
+    d.blank().text("Shipping ").field("", o.shipping).blank();
+    d.field("", o.total + " in US Funds").blank();
+    d.text("Remit to").blank();
+    const std::string six = "   ";
+    d.text(six + ascii(vendor::companyName)).text(six + ascii(vendor::postalBox));
+    d.text(six + ascii(vendor::city) + ", " + ascii(vendor::state) + "  " + ascii(vendor::zip) +
+           "  " + ascii(vendor::country));
+    d.blank();
+    d.text(six + ascii(vendor::orderPhone) + " US orders only");
+    d.text(six + ascii(vendor::voicePhone) + " voice");
+    d.text(six + ascii(vendor::faxPhone) + " fax");
+    d.text(six + ascii(vendor::bbsPhone) + " bbs");
+    d.blank();
+    d.text(six + ascii(vendor::onlineAccount) + " " + ascii(vendor::onlineService));
+    d.text(six + ascii(vendor::email));
+    d.text(six + "https://" + ascii(vendor::webAddress));
+    d.blank().blank().text("There is no printed manual.");
+    return d.bytes();
+}
+
+// The short date of a system without regional settings: M/d/yy.
+std::string dateWithoutSettings(const QDate& date) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.month())
+        .arg(date.day())
+        .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
+        .toStdString();
+}
+
+const Customer jane = {"Jane Doe", "Doe Consulting", "12 Main Street", "Eugene, OR 97401",
+                       "USA",      "(541) 555-0100", "(541) 555-0101", "jane@example.org",
+                       "CP-20417"};
+const Card visa = {"4111 1111 1111 1111", "12/28", "Jane Doe"};
+const std::vector<std::string> allSix = [] {
+    std::vector<std::string> captions;
+    for (const QString& caption : addOnCaptions) {
+        captions.push_back(caption.toStdString());
+    }
+    return captions;
+}();
+
+int openFileCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+class OrderDocument : public OrderWindow {
+protected:
+    void type(const Customer& c) {
+        const std::pair<QLineEdit*, const std::string*> fields[] = {
+            {ui().edName, &c.name}, {ui().edCompany, &c.company}, {ui().edAddress1, &c.address},
+            {ui().edCity, &c.city}, {ui().edCountry, &c.country}, {ui().edVoice, &c.voice},
+            {ui().edFax, &c.fax},   {ui().edEmail, &c.email},     {ui().EdPin, &c.serial}};
+        for (const auto& [edit, text] : fields) {
+            edit->setText(QString::fromStdString(*text));
+        }
+    }
+    void type(const Card& c) {
+        ui().edCardNo->setText(QString::fromStdString(c.number));
+        ui().edExpire->setText(QString::fromStdString(c.expire));
+        ui().edCardHolder->setText(QString::fromStdString(c.holder));
+    }
+
+    // What "Print form" does with a file name: bind, open, write the
+    // document; an error goes to the window's exception box.
+    void saveTo(const QString& path) {
+        platform::guarded([&] {
+            orderOutput().assignFile(path);
+            orderOutput().rewrite();
+            form->DoUSAorderForm();
+        });
+    }
+
+    // The document written from the window, and the dates just before and
+    // after, so that a run across midnight cannot fail.
+    struct Written {
+        std::string bytes;
+        QDate before, after;
+    };
+    Written write() {
+        const QString path = dir.filePath("order.txt");
+        Written written;
+        written.before = QDate::currentDate();
+        saveTo(path);
+        written.after = QDate::currentDate();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        written.bytes = file.readAll().toStdString();
+        return written;
+    }
+
+    // The window's state as the customer sees it.
+    std::string snapshot() {
+        std::string state;
+        for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+            state += edit->objectName().toStdString() + "=" + edit->text().toStdString() + "\n";
+        }
+        for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+            state += box->objectName().toStdString() + (box->isChecked() ? " ticked\n" : "\n");
+        }
+        state += "payment " + std::to_string(ui().rgPayment->itemIndex()) + "\n";
+        state += "shipping " + std::to_string(ui().ComboBox1->currentIndex()) + "\n";
+        state += total().toStdString() + "\n";
+        state += form->isVisible() ? "shown\n" : "hidden\n";
+        return state;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(OrderDocument, GoldenDocuments) {
+    Customer optionalEmpty = jane;
+    optionalEmpty.company = optionalEmpty.country = optionalEmpty.fax = optionalEmpty.email = "";
+    Customer longEmail = jane;
+    longEmail.email = "jane.doe.accounts.payable@consulting.example.org";
+    Customer accented = jane;
+    accented.name = "Ren\xE9 M\xFCller";
+    accented.company = "Caf\xE9 Noir";
+    Customer outside = jane;
+    outside.name = "?ukasz Nowak";
+    outside.city = "Krak\xF3w ?";
+
+    const std::string standard = "Standard Shipping ($5)";
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        Order expected;
+    } cases[] = {
+        {"card, one add-on",
+         [&] {
+             type(jane);
+             type(visa);
+             ui().cbFax->click();
+         },
+         {jane, 0, visa, {allSix[3]}, standard, "Total Price: $24.95"}},
+        {"check/cash, no add-on, optional fields empty: the stored total",
+         [&] {
+             type(optionalEmpty);
+             type(visa); // typed, then not paid by card: not in the document
+             selectPayment(2);
+         },
+         {optionalEmpty, 2, {}, {}, standard, "Total Price: $0.00"}},
+        {"all six boxes, American Express, next-day shipping",
+         [&] {
+             type(jane);
+             type(visa);
+             selectPayment(1);
+             for (QCheckBox* box : addOns()) {
+                 box->click();
+             }
+             selectShipping(2);
+         },
+         {jane, 1, visa, allSix, "Premium (Next Day) ($17)", "Total Price: $96.95"}},
+        {"the box for all add-ons alone",
+         [&] {
+             type(jane);
+             selectPayment(2);
+             ui().CBAll->click();
+         },
+         {jane, 2, {}, allSix, standard, "Total Price: $84.95"}},
+        {"a typed value over 40 characters",
+         [&] {
+             type(longEmail);
+             selectPayment(2);
+         },
+         {longEmail, 2, {}, {}, standard, "Total Price: $0.00"}},
+        {"accented letters, typed composed and decomposed",
+         [&] {
+             type(jane);
+             ui().edName->setText(QString::fromUtf8("Ren\u00E9 M\u00FCller"));
+             ui().edCompany->setText(QString::fromUtf8("Cafe\u0301 Noir"));
+             selectPayment(2);
+         },
+         {accented, 2, {}, {}, standard, "Total Price: $0.00"}},
+        {"characters outside Windows-1252, one of them outside UTF-16's single units",
+         [&] {
+             type(jane);
+             ui().edName->setText(QString::fromUtf8("\u0141ukasz Nowak"));
+             ui().edCity->setText(QString::fromUtf8("Krak\u00F3w \U0001F600"));
+             selectPayment(2);
+         },
+         {outside, 2, {}, {}, standard, "Total Price: $0.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow();
+        c.setup();
+        const Written written = write();
+        const std::string expected =
+            expectedDocument(c.expected, dateWithoutSettings(written.after));
+        EXPECT_EQ(written.bytes,
+                  written.bytes == expected
+                      ? expected
+                      : expectedDocument(c.expected, dateWithoutSettings(written.before)));
+        // 53 lines and one per add-on paid by card; 8 fewer without the card block.
+        const std::size_t lines = (c.expected.payment < 2 ? 53 : 45) + c.expected.items.size();
+        std::size_t lineEnds = 0;
+        for (std::size_t at = 0; (at = written.bytes.find("\r\n", at)) != std::string::npos;
+             at += 2) {
+            ++lineEnds;
+        }
+        EXPECT_EQ(lineEnds, lines);
+        EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
+TEST_F(OrderDocument, LinesThatAreEasyToGetWrong) {
+    Customer noCompany = jane;
+    noCompany.company = "";
+    type(noCompany);
+    selectPayment(2);
+    ui().cbArchive->click();
+    const std::string doc = write().bytes;
+    // A field line is at least 69 characters, trailing blanks included.
+    EXPECT_NE(doc.find("\r\n   Company:" + std::string(58, ' ') + "\r\n"), std::string::npos);
+    // A long value is written whole, without blanks after it.
+    EXPECT_NE(doc.find("\r\n" + std::string(29, ' ') +
+                       "Pellaton (Increase performance by archiving databases)\r\n"),
+              std::string::npos);
+    EXPECT_EQ(doc.rfind("\r\n   Invoice for Corvanta\xAE Personal Add-Ons ", 0), 0u);
+    EXPECT_EQ(doc.substr(doc.size() - 32), "   There is no printed manual.\r\n");
+    // Check or cash: two blank lines between the payment line and "Ordering".
+    EXPECT_NE(
+        doc.find("Check/Cash (US funds)" + std::string(19, ' ') + "\r\n\r\n\r\n   Ordering\r\n"),
+        std::string::npos);
+}
+
+// Run by the order_tests.regional_de_DE entry under LC_ALL=de_DE.UTF-8.
+TEST_F(OrderDocument, RegionalSettingsGiveTheHeadingDate) {
+    ASSERT_EQ(QLocale::system().name(), "de_DE") << "run it with LC_ALL=de_DE.UTF-8";
+    type(jane);
+    const Written written = write();
+    const auto heading = [](const QDate& date) {
+        return "\r\n   Invoice for Corvanta\xAE Personal Add-Ons " +
+               date.toString(QStringLiteral("dd.MM.yy")).toStdString() + "\r\n";
+    };
+    EXPECT_TRUE(written.bytes.rfind(heading(written.after), 0) == 0 ||
+                written.bytes.rfind(heading(written.before), 0) == 0)
+        << written.bytes.substr(0, 60);
+}
+
+TEST_F(OrderDocument, AFailedSaveIsReportedWithNothingLeftOpenAndTheWindowAsItWas) {
+    type(jane);
+    type(visa);
+    ui().cbReport->click();
+    selectShipping(1);
+    ui().edCity->setFocus();
+    const std::string before = snapshot();
+    const struct {
+        const char* name;
+        QString path;
+        const char* shown;
+    } cases[] = {
+        {"a folder that does not exist", dir.filePath("missing/order.txt"), "Invalid filename."},
+        {"a new file directly under /sys", QStringLiteral("/sys/order-test.txt"),
+         "File access denied."},
+        {"a full disk (at a later line or at closing)", QStringLiteral("/dev/full"), "Disk full."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int filesOpen = openFileCount();
+        bool closedAtBox = false;
+        bool cursorNormalAtBox = false;
+        dialogs.then([&](QDialog& box) {
+            closedAtBox = !orderOutput().isOpen();
+            cursorNormalAtBox = QGuiApplication::overrideCursor() == nullptr;
+            ScriptedDialogs::press("OK")(box);
+        });
+        const std::size_t boxes = dialogs.shown().size();
+        saveTo(c.path);
+        ASSERT_EQ(dialogs.shown().size(), boxes + 1);
+        const auto& box = dialogs.shown().back();
+        EXPECT_EQ(box.title, "Order");
+        EXPECT_EQ(box.text, c.shown);
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_TRUE(closedAtBox);
+        EXPECT_TRUE(cursorNormalAtBox);
+        EXPECT_EQ(openFileCount(), filesOpen);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(focusedAfterBox(), "edCity");
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/order-test.txt")));
+    // The next try succeeds.
+    const std::string doc = write().bytes;
+    EXPECT_EQ(doc.substr(doc.size() - 32), "   There is no printed manual.\r\n");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
