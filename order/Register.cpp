@@ -6,6 +6,7 @@
 #include "platform/Cursor.h"
 #include "platform/Dialogs.h"
 #include "platform/Events.h"
+#include "platform/Printer.h"
 #include "platform/ShortDate.h"
 #include "platform/TextOutput.h"
 
@@ -78,6 +79,9 @@ TextOutput& orderOutput() {
 TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     ui.setupUi(this);
     showVendor(ui);
+    SaveDialog1.setTitle(QStringLiteral("Save order form as text file"));
+    SaveDialog1.setFileName(QStringLiteral("order.txt"));
+    SaveDialog1.setDefaultExt(QStringLiteral("txt"));
 
     // Events wired to their handlers by name.
     using platform::wire;
@@ -125,7 +129,40 @@ void TfrmRegister::cbReportClick(QObject*) {
     GetCost();
 }
 
-void TfrmRegister::PrintClick(QObject*) {}
+void TfrmRegister::PrintClick(QObject*) {
+    // A web order is placed on the vendor's site, however much is filled in.
+    if (ui.rgPayment->itemIndex() == 3) {
+        platform::showPlainMessage(
+            QStringLiteral("You can place your order at our secure web site and get the "
+                           "software electronically.  Go to our web site at ") +
+            vendor::webUrl() + QStringLiteral(" to place your order."));
+        return;
+    }
+    if (emptyFields()) {
+        return;
+    }
+    if (!PrintDialog1.execute(this)) {
+        return;
+    }
+    TextOutput& output = orderOutput();
+    if (PrintDialog1.printToFile()) {
+        if (!SaveDialog1.execute(this)) {
+            return;
+        }
+        output.assignFile(SaveDialog1.fileName());
+        output.rewrite();
+    } else {
+        Printer& printer = PrintDialog1.printer();
+        output.assignPrinter(printer);
+        output.rewrite();
+        // The job has begun: the font applies from its first line on.
+        CanvasFont& font = printer.canvasFont();
+        font.setName(QStringLiteral("Courier"));
+        font.setSize(12);
+        font.setPitch(FontPitch::Fixed);
+    }
+    DoUSAorderForm();
+}
 
 void TfrmRegister::GetCost() {
     int count = 0;

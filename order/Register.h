@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/PrintDialog.h"
+#include "platform/SaveDialog.h"
 #include "ui_Register.h"
 
 #include <array>
@@ -21,6 +23,9 @@ public:
     explicit TfrmRegister(QWidget* parent = nullptr);
 
     Ui::TfrmRegister ui;
+    // The dialogs of "Print form", on the program's printer object.
+    platform::PrintDialog PrintDialog1;
+    platform::SaveDialog SaveDialog1;
 
     // Event handlers, wired in the constructor.
     void PrintClick(QObject* sender);

@@ -190,18 +190,21 @@ TEST_F(OrderWindow, CancelClosesOnAnyAnswerButNo) {
 TEST_F(OrderWindow, EscapeAsksAndEnterPrintsFromAnEditField) {
     QSignalSpy printed(ui().btPrint, &QPushButton::clicked);
     ui().edCity->setFocus();
+    dialogs.then(ScriptedDialogs::press("OK")); // the empty form's required-field box
     QTest::keyClick(ui().edCity, Qt::Key_Return);
     EXPECT_EQ(printed.count(), 1);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().back().title, "Error");
 
     dialogs.then(ScriptedDialogs::press("&No"));
-    QTest::keyClick(ui().edCity, Qt::Key_Escape);
-    EXPECT_EQ(dialogs.shown().size(), 1u);
+    QTest::keyClick(ui().edName, Qt::Key_Escape); // the box moved the focus there
+    EXPECT_EQ(dialogs.shown().size(), 2u);
 
     // A focused button takes Enter itself.
     ui().btcancel->setFocus();
     dialogs.then(ScriptedDialogs::press("&No"));
     QTest::keyClick(ui().btcancel, Qt::Key_Return);
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().size(), 3u);
     EXPECT_EQ(printed.count(), 1);
 }
 

@@ -2,13 +2,11 @@
 // each test prints a job and reads the PDF that the queue makes of it.
 #include "Printer.h"
 #include "TextOutput.h"
+#include "testing/CupsPdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,19 +17,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-#define REQUIRE_SCHEDULER()                                                                        \
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("CUPS_PDF_OUT")) \
-    GTEST_SKIP() << "needs the private print scheduler: CUPS_SERVER and CUPS_PDF_OUT are not "     \
-                    "set (scripts/test.sh sets them)"
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using cupspdf::run;
+using cupspdf::waitForPdf;
 
 QString uniqueTitle(const char* what) {
     static int n = 0;
@@ -39,25 +26,6 @@ QString uniqueTitle(const char* what) {
         .arg(what)
         .arg(QCoreApplication::applicationPid())
         .arg(++n);
-}
-
-// cups-pdf's PDF of the job with this title (it lands in CUPS_PDF_OUT only
-// once complete).
-QString waitForPdf(const QString& title) {
-    const QDir out(qEnvironmentVariable("CUPS_PDF_OUT"));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 90000) {
-        for (const QString& name : out.entryList({"*.pdf"}, QDir::Files)) {
-            if (name.contains(title, Qt::CaseInsensitive)) {
-                return out.filePath(name);
-            }
-        }
-        QThread::msleep(50);
-    }
-    ADD_FAILURE() << "no PDF of the job " << title.toStdString() << " in "
-                  << out.path().toStdString();
-    return {};
 }
 
 QString printDocument(Printer& printer, const QStringList& lines, const char* what) {
@@ -134,7 +102,7 @@ QStringList rightTrimmed(QStringList lines) {
 }
 
 TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
-    REQUIRE_SCHEDULER();
+    REQUIRE_PRINT_SCHEDULER();
     Printer printer;
     const QStringList document = {
         "Ruler: 0123456789",
@@ -174,7 +142,7 @@ TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
 }
 
 TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {
-    REQUIRE_SCHEDULER();
+    REQUIRE_PRINT_SCHEDULER();
     Printer printer;
     QStringList document = {"Ruler: 0123456789"};
     const QString wide = QString(150, u'w') + " end";
@@ -205,7 +173,7 @@ TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {
 }
 
 TEST(Printer, TakesTheDefaultPrinterAndKeepsTheDialogsChoice) {
-    REQUIRE_SCHEDULER();
+    REQUIRE_PRINT_SCHEDULER();
     Printer printer;
     EXPECT_FALSE(printer.printToFile());
     QPrinter& forDialog = printer.forDialog();

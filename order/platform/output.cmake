@@ -7,11 +7,16 @@ add_library(orderoutput STATIC
 target_include_directories(orderoutput PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport)
 
+# Reading back the jobs of the private cups-pdf queue, for printing tests.
+add_library(orderoutput_testing STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.cpp ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.h)
+target_link_libraries(orderoutput_testing PUBLIC orderoutput GTest::gtest)
+
 add_executable(orderoutput_tests
   ${CMAKE_CURRENT_LIST_DIR}/TextOutput_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
-target_link_libraries(orderoutput_tests PRIVATE orderoutput GTest::gtest)
+target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing)
 gtest_discover_tests(orderoutput_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 

@@ -7,29 +7,13 @@
 set -euo pipefail
 order=$1 closer=$2 out=$3
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "SKIPPED: no X display (DISPLAY is not set); scripts/test.sh starts Xvfb for this test"
-    exit 77
-fi
-for tool in xdotool import convert compare; do
-    command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "$0")/xsession.sh"
+requireDisplay
+requireTools xdotool import convert compare
 mkdir -p "$out"
-caption='^Registration Form for Corvanta Personal Add-Ons$'
-pid=
-
-fail() {
-    echo "FAILED: $*"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
 # Starts the program and sets wid, x, y (client origin on the screen).
 start() {
-    LC_ALL=C "$order" &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption" | head -n1) ||
-        fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
+    startOrder
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     x=$X y=$Y
     [ "$WIDTH" = 628 ] && [ "$HEIGHT" = 448 ] || fail "window is ${WIDTH}x${HEIGHT}, not 628x448"

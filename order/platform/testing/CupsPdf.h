@@ -1,0 +1,28 @@
+// For tests that print through the private cups-pdf queue of
+// scripts/lib/cups.sh and read the jobs back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// Skips a test that needs the private scheduler when it is not running.
+#define REQUIRE_PRINT_SCHEDULER()                                                                  \
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("CUPS_PDF_OUT")) \
+    GTEST_SKIP() << "needs the private print scheduler: CUPS_SERVER and CUPS_PDF_OUT are not "     \
+                    "set (scripts/test.sh sets them)"
+
+namespace cupspdf {
+
+// Runs a tool (pdftotext, pdffonts, pdfinfo) and returns its output; a
+// failure to run it fails the test.
+QString run(const QString& program, const QStringList& args);
+
+// The PDF that cups-pdf made of the job with this title, waiting for it to
+// land in CUPS_PDF_OUT (where it appears only once complete, under a name
+// that holds the title among other things). Empty, and a failed test, after
+// 90 seconds.
+QString waitForPdf(const QString& title);
+
+} // namespace cupspdf

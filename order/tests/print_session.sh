@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# Drives "Print form" of the real order program on an X display as a user
+# would, with the keyboard only: fills in an order, prints it to a file
+# through Qt's print dialog and the save dialog and compares the file byte
+# for byte with the document expected; prints the same order to the private
+# CUPS queue and reads the job back; turns a web order away with its note;
+# cancels each dialog. Screenshots go to OUT-DIR.
+# Usage: print_session.sh ORDER-BINARY OUT-DIR
+set -euo pipefail
+order=$1 out=$2
+
+source "$(dirname "$0")/xsession.sh"
+requireDisplay
+if [ -z "${CUPS_SERVER:-}" ] || [ -z "${CUPS_PDF_OUT:-}" ]; then
+    echo "SKIPPED: no private print scheduler (CUPS_SERVER, CUPS_PDF_OUT are not set);" \
+        "scripts/test.sh starts one for this test"
+    exit 77
+fi
+requireTools xdotool import convert pdftotext pdffonts iconv
+rm -rf "$out"
+mkdir -p "$out/work"
+work=$out/work # the program's working folder: where the save dialog starts
+
+start() {
+    startOrder "$work"
+    focusOn "$wid"
+}
+
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+
+# A screenshot of one window alone, into OUT-DIR (docs/ keeps copies).
+windowShot() { # window-id name
+    local WIDTH HEIGHT X Y
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
+}
+
+# Keys go to the focused window; without a window manager, focus it first.
+focusOn() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    sleep 0.2
+}
+
+# Waits for a window with exactly this title; prints its id.
+waitFor() {
+    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+}
+
+gone() {
+    local i
+    for i in $(seq 1 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The only windows up are the order window and the ones named.
+onlyWindows() {
+    local names
+    names=$(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sort | tr '\n' '|')
+    [ "$names" = "$1" ] || fail "$2: windows up are \"$names\", not \"$1\""
+}
+
+pressPrintForm() {
+    focusOn "$wid"
+    xdotool key alt+p
+}
+
+# In Qt's print dialog: Alt+N reaches the printer list, whose last entry is
+# print to file and whose first is the only queue of the private scheduler;
+# Return presses Print.
+printDialogChoose() {
+    local dialog
+    dialog=$(waitFor Print) || fail "\"Print form\" did not open the print dialog"
+    focusOn "$dialog"
+    xdotool key alt+n "$1"
+    sleep 0.3
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
+    xdotool key Return
+    gone Print || fail "the print dialog stayed open after Print"
+}
+
+# In the save dialog the offered name is selected: typing replaces it.
+saveDialogType() {
+    local dialog
+    dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog"
+    focusOn "$dialog"
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    gone 'Save order form as text file' || fail "the save dialog stayed open after Return"
+}
+
+# What a click may have written: the working folder and the queue's output.
+written() { ls -A "$work" "$CUPS_PDF_OUT"; }
+
+# --- the expected document, line by line (CR LF, Windows-1252) ---
+expected=$out/expected.txt
+: >"$expected"
+blank() { printf '\r\n' >>"$expected"; }
+text() { printf '   %s\r\n' "$1" >>"$expected"; }
+field() { printf '   %-25s %-40s\r\n' "$1" "$2" >>"$expected"; }
+expectDocument() { # date
+    : >"$expected"
+    blank
+    printf '   Invoice for Corvanta\xae Personal Add-Ons %s\r\n' "$1" >>"$expected"
+    blank
+    blank
+    field 'Name:' 'Jane Q. Public'
+    field 'Company:' ''
+    field 'Address:' '12 Main Street'
+    field 'City:' 'Springfield, OR 97477'
+    field 'Country:' 'USA'
+    blank
+    field 'Voice:' '(541) 555-0100'
+    field 'FAX:' ''
+    field 'Email:' 'jane@example.org'
+    blank
+    field 'Serial Number:' 'CP-1234-5678'
+    blank
+    field 'Disk size:' '3 1/2" high density only'
+    blank
+    field 'Payment method:' 'Visa/Mastercard'
+    blank
+    field 'Card number:' '4111 1111 1111 1111'
+    blank
+    field 'Card expire date:' '12/29'
+    blank
+    field 'Card holder:' 'Jane Public'
+    blank
+    blank
+    field "Card holder's Signature:" '___________________________________________'
+    blank
+    text 'Ordering'
+    field '' 'Orlenta (Create Custom Reports)'
+    field '' 'Tamerin (Create custom labels)'
+    blank
+    text 'Shipping '
+    field '' 'Standard Shipping ($5)'
+    blank
+    field '' 'Total Price: $44.90 in US Funds'
+    blank
+    text 'Remit to'
+    blank
+    text '   Brightwater Software Ltd.'
+    text '   P.O. Box 5550'
+    text '   Springfield, OR  97477  USA'
+    blank
+    text '   (800) 555-0142 US orders only'
+    text '   (541) 555-0187 voice'
+    text '   (541) 555-0123 fax'
+    text '   (541) 555-0164 bbs'
+    blank
+    text '   70555,1234 InfoNet'
+    text '   orders@example.com'
+    text '   https://www.example.com'
+    blank
+    blank
+    text 'There is no printed manual.'
+}
+
+# The order, typed field by field in the window's tab order (company and
+# fax left empty); Space ticks the first and third add-on.
+fillOrder() {
+    focusOn "$wid"
+    local t='xdotool type --delay 15'
+    $t 'Jane Q. Public'
+    xdotool key Tab Tab
+    $t '12 Main Street'
+    xdotool key Tab
+    $t 'Springfield, OR 97477'
+    xdotool key Tab
+    $t 'USA'
+    xdotool key Tab
+    $t 'CP-1234-5678'
+    xdotool key Tab
+    $t '(541) 555-0100'
+    xdotool key Tab Tab
+    $t 'jane@example.org'
+    xdotool key Tab Tab # past the payment method, Visa/Mastercard
+    $t '4111 1111 1111 1111'
+    xdotool key Tab
+    $t '12/29'
+    xdotool key Tab
+    $t 'Jane Public'
+    xdotool key Tab space Tab Tab space
+    sleep 0.3
+}
+
+# The date in the heading: the short date of the C locale, taken around the
+# click so that midnight cannot fail the test.
+shortDate() { date +%-m/%-d/%y; }
+
+# --- print to file: the document, byte for byte ---
+start
+fillOrder
+windowShot "$wid" order-filled
+before=$(shortDate)
+pressPrintForm
+printDialogChoose End print-dialog
+saveDialogType myorder save-dialog
+after=$(shortDate)
+for i in $(seq 1 50); do [ -e "$work/myorder.txt" ] && break; sleep 0.1; done
+[ -e "$work/myorder.txt" ] || fail "no myorder.txt in the working folder after saving (files: $(ls -A "$work"))"
+[ "$(ls -A "$work")" = myorder.txt ] || fail "saving wrote more than myorder.txt: $(ls -A "$work")"
+expectDocument "$before"
+if ! cmp -s "$expected" "$work/myorder.txt"; then
+    expectDocument "$after"
+    cmp "$expected" "$work/myorder.txt" || {
+        diff <(tr -d '\r' <"$expected") <(tr -d '\r' <"$work/myorder.txt") | head -n 20
+        fail "the saved file is not the document expected"
+    }
+fi
+onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after saving"
+echo "ok: typed order saved through the print and save dialogs, byte for byte (myorder -> myorder.txt)"
+
+# --- the same order to the queue; print to file was the last choice ---
+pdfsBefore=$(ls -A "$CUPS_PDF_OUT" | wc -l)
+pressPrintForm
+printDialogChoose Home
+pdf=
+for i in $(seq 1 900); do
+    if [ "$(ls -A "$CUPS_PDF_OUT" | wc -l)" -gt "$pdfsBefore" ]; then
+        pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf | head -n1)
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$pdf" ] || fail "no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
+# Text compared line by line without empty lines and with each run of blanks
+# read as one: pdftotext places words by their position, so it drops the
+# indentation all lines share and spaces columns only about right.
+readable() { tr -d '\f' | sed 's/^ *//; s/ *$//; s/  */ /g' | grep -v '^$'; }
+pdftotext -layout "$pdf" - | readable >"$out/printed.txt"
+tr -d '\r' <"$expected" | iconv -f CP1252 -t UTF-8 | readable >"$out/expected-printed.txt"
+diff "$out/expected-printed.txt" "$out/printed.txt" >"$out/printed.diff" || {
+    head -n 20 "$out/printed.diff"
+    fail "the printed job does not read as the document"
+}
+pdffonts "$pdf" | grep -Eiq 'courier|nimbusmono|liberationmono' ||
+    fail "the printed job is not in Courier or a face with its metrics: $(pdffonts "$pdf")"
+[ "$(ls -A "$work")" = myorder.txt ] || fail "printing wrote into the working folder: $(ls -A "$work")"
+echo "ok: the same order printed through the queue reads line by line as the document, in $(pdffonts "$pdf" | awk 'NR==3{print $1}')"
+
+# --- Cancel in either dialog writes nothing ---
+snapshot=$(written)
+pressPrintForm
+dialog=$(waitFor Print) || fail "\"Print form\" did not open the print dialog a second time"
+focusOn "$dialog"
+xdotool key Escape
+gone Print || fail "Escape left the print dialog open"
+pressPrintForm
+printDialogChoose End
+dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog again"
+focusOn "$dialog"
+xdotool key Escape
+gone 'Save order form as text file' || fail "Escape left the save dialog open"
+sleep 1
+[ "$(written)" = "$snapshot" ] || fail "a cancelled dialog wrote something: $(written)"
+onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the cancelled dialogs"
+echo "ok: Cancel in the print dialog and in the save dialog wrote nothing"
+stop
+
+# --- a web order only shows the note ---
+start
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Down Down # payment method: the web
+sleep 0.3
+snapshot=$(written)
+pressPrintForm
+note=$(waitFor Order) || fail "a web order did not show the note"
+windowShot "$note" web-note
+onlyWindows "Order|Registration Form for Corvanta Personal Add-Ons|" "with the web-order note"
+focusOn "$note"
+xdotool key Return
+gone Order || fail "the note stayed open after Return"
+sleep 0.5
+onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the web-order note"
+[ "$(written)" = "$snapshot" ] || fail "a web order wrote something: $(written)"
+echo "ok: a web order with every field empty showed only the note"
+stop
+echo "screenshots in $out"
