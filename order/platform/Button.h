@@ -1,4 +1,4 @@
-// A push button that can be the form's cancel button (VCL's Cancel setting);
+// A push button that can be the form's cancel button (Escape presses it);
 // the default button is QPushButton's own `default` property.
 #pragma once
 

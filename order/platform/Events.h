@@ -22,7 +22,7 @@ template <class Fn> void guarded(Fn&& fn) noexcept {
 }
 
 // Connects `signal` of `sender` to a handler of the form taking the sender
-// (VCL's TNotifyEvent); the signal's own arguments are not passed on.
+// as its one argument; the signal's own arguments are not passed on.
 template <class Sender, class Signal, class Form>
 QMetaObject::Connection wire(Sender* sender, Signal signal, Form* form,
                              void (Form::*handler)(QObject*)) {

@@ -1,4 +1,4 @@
-// A label that, like VCL's, sizes itself to its text unless told otherwise,
+// A label that sizes itself to its text unless told otherwise,
 // keeping its right edge when right-justified, and draws from the top.
 #pragma once
 
