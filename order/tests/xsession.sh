@@ -30,8 +30,16 @@ fail() {
 # Starts the program in a folder (the current one by default) and sets pid
 # and wid, the id of its window.
 startOrder() {
+    # The window of a run that has just ended can outlive its process for a
+    # moment, and the X server may hand its id to the next run's window; wait
+    # until it is gone and look only at this run's windows.
+    local i
+    for i in $(seq 1 50); do
+        xdotool search --onlyvisible --name "$caption" >/dev/null 2>&1 || break
+        sleep 0.1
+    done
     (cd "${1:-.}" && LC_ALL=C exec "$order") &
     pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption" | head -n1) ||
-        fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$caption" |
+        head -n1) || fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
 }
