@@ -1,6 +1,8 @@
 // NuGetLat as callers pay for it: through dlopen()/dlsym(), over all 100,000
-// codes in shuffled order, with owned texts (counted) and constant ones. Also
-// counts heap allocations per call and times loading the library.
+// codes in shuffled order, with owned texts (counted) and constant ones,
+// beside the floor of the same loop calling an export that does nothing
+// (zonmere_floor.cpp). Also counts heap allocations per call and times
+// loading the library.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -28,8 +30,8 @@ namespace {
 
 constexpr int kCodes = 100000;
 
-void* openLibrary() {
-    void* handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+void* openLibrary(const char* path = ZONMERE_LIBRARY) {
+    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "%s\n", dlerror());
         std::abort();
@@ -51,11 +53,11 @@ std::string zipText(int code) {
     return buf;
 }
 
-// Runs NuGetLat over `texts` in order, reporting time and allocations per call.
-void runCalls(benchmark::State& state, const std::vector<const char*>& texts) {
-    void* library = openLibrary();
-    const auto nuGetLat =
-        reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(library, zonmere::kNuGetLatSymbol));
+// Runs the export over `texts` in order, reporting time and allocations per call.
+void runCalls(benchmark::State& state, const std::vector<const char*>& texts,
+              const char* path = ZONMERE_LIBRARY, const char* symbol = zonmere::kNuGetLatSymbol) {
+    void* library = openLibrary(path);
+    const auto nuGetLat = reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(library, symbol));
     std::size_t i = 0;
     const long before = gMallocs.load();
     for (auto _ : state) {
@@ -81,22 +83,35 @@ void BM_NuGetLatOwnedTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_NuGetLatOwnedTexts);
 
-void BM_NuGetLatConstantTexts(benchmark::State& state) {
-    // Header, five characters and the NUL, as a compiler lays out constants.
-    struct Constant {
-        zonmere::CountedTextHeader header{-1, 5};
-        char chars[8] = {};
-    };
-    std::vector<Constant> constants(kCodes);
+// Header, five characters and the NUL, as a compiler lays out constants.
+struct Constant {
+    zonmere::CountedTextHeader header{-1, 5};
+    char chars[8] = {};
+};
+
+std::vector<const char*> constantTexts(std::vector<Constant>& constants) {
+    constants.assign(kCodes, Constant{});
     std::vector<const char*> texts;
     const auto codes = shuffledCodes();
     for (int k = 0; k < kCodes; ++k) {
         std::memcpy(constants[k].chars, zipText(codes[k]).c_str(), 6);
         texts.push_back(constants[k].chars);
     }
-    runCalls(state, texts);
+    return texts;
+}
+
+void BM_NuGetLatConstantTexts(benchmark::State& state) {
+    std::vector<Constant> constants;
+    runCalls(state, constantTexts(constants));
 }
 BENCHMARK(BM_NuGetLatConstantTexts);
+
+// The same loop over the same texts, calling an export that reads nothing.
+void BM_ConstantExportFloor(benchmark::State& state) {
+    std::vector<Constant> constants;
+    runCalls(state, constantTexts(constants), FLOOR_LIBRARY, "ConstantLat");
+}
+BENCHMARK(BM_ConstantExportFloor);
 
 // A full load and unload each time: the library must not stay mapped.
 void BM_LoadLibrary(benchmark::State& state) {

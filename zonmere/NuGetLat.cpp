@@ -1,51 +1,15 @@
 // The one export of libZonmere.so.
 #include "Zonmere.h"
 
-#include <atomic>
+#include <cstring>
 #include <string_view>
 
 #include "IntegerConversion.h"
 #include "LatTable.h"
-#include "SixByteReal.h"
 
 namespace zonmere::detail {
 
 namespace {
-
-// One reference to the caller's text for the time of the call, given back on
-// every way out. Constant texts (count -1) are only read, never written: they
-// may sit in read-only memory.
-class TextReference {
-public:
-    explicit TextReference(const char* zip) noexcept {
-        if (!zip)
-            return;
-        header_ = reinterpret_cast<const CountedTextHeader*>(zip - sizeof(CountedTextHeader));
-        // A length below zero is no text we can read; treat it as empty.
-        const std::int32_t length = header_->length;
-        text_ = std::string_view(zip, length > 0 ? static_cast<std::size_t>(length) : 0);
-        counted_ = count().load(std::memory_order_relaxed) != -1;
-        if (counted_)
-            count().fetch_add(1, std::memory_order_relaxed);
-    }
-    ~TextReference() {
-        if (counted_)
-            count().fetch_sub(1, std::memory_order_acq_rel);
-    }
-    TextReference(const TextReference&) = delete;
-    TextReference& operator=(const TextReference&) = delete;
-
-    std::string_view text() const noexcept { return text_; }
-
-private:
-    std::atomic_ref<std::int32_t> count() const noexcept {
-        return std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(header_->refCount));
-    }
-
-    const CountedTextHeader* header_ = nullptr;
-    std::string_view text_;
-    bool counted_ = false;
-};
 
 // Characters [first, first + count) of the text, cut at its end: a short
 // text gives short or empty pieces and nothing past it is read.
@@ -53,43 +17,73 @@ std::string_view piece(std::string_view text, std::size_t first, std::size_t cou
     return first < text.size() ? text.substr(first, count) : std::string_view();
 }
 
-// The usual text, five digits, needs none of the conversion's rules and
-// gives the same prefix and suffix as converting the pieces would.
-bool splitFiveDigits(std::string_view text, int& prefix, std::int32_t& suffix) {
-    if (text.size() < 5)
-        return false;
-    unsigned d[5];
-    unsigned bad = 0;
-    for (int i = 0; i < 5; ++i) {
-        d[i] = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-        bad |= d[i] > 9;
-    }
-    if (bad)
-        return false;
-    prefix = static_cast<int>(d[0] * 10 + d[1]);
-    suffix = static_cast<std::int32_t>(d[2] * 100 + d[3] * 10 + d[4]);
-    return true;
+// Any text but five digits: each piece by the integer rules, the suffix
+// first, so that when several pieces are bad the suffix's error is raised.
+// Kept out of line, so the usual call carries none of its weight.
+[[gnu::noinline, gnu::cold]] long double convertPieces(std::string_view text) {
+    const std::int32_t suffix = textToInt(piece(text, 2, 3));
+    const std::int32_t firstDigit = textToInt(piece(text, 0, 1));
+    const std::int32_t secondDigit = textToInt(piece(text, 1, 1));
+    // One-character texts convert only when they are digits, so 0..99.
+    return LookupLat(10 * firstDigit + secondDigit, suffix);
+}
+
+// The first five characters of a text of at least five, in bytes 3..7 of
+// the word (bytes 0..2 are the top of the length). One 8-byte load that
+// starts 3 bytes into the text's header and ends on the fifth character, so
+// it reads nothing outside the header and the text.
+std::uint64_t loadFirstFive(const char* zip) {
+    std::uint64_t word;
+    std::memcpy(&word, zip - 3, sizeof word);
+    return word;
+}
+
+constexpr std::uint64_t kCharBytes = 0xFFFFFFFFFF000000;
+
+// Whether bytes 3..7 are all '0'..'9', with no branch per character: each
+// byte's high nibble must be 3, and so must that of the byte plus 6 (a low
+// nibble of at most 9). A carry out of a byte only happens when its high
+// nibble is not 3, which fails the check anyway.
+bool allDigits(std::uint64_t word) {
+    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0 & kCharBytes;
+    constexpr std::uint64_t sixes = 0x0606060606060606 & kCharBytes;
+    constexpr std::uint64_t threes = 0x3333333333333333 & kCharBytes;
+    return ((word & highNibbles) | ((word + sixes) & highNibbles) >> 4) == threes;
+}
+
+// The number that the five digits in bytes 3..7 write, read as the eight
+// digits "000ddddd" (byte 0 the most significant): adjacent digits are
+// paired, then the four pairs combined, with two multiplications.
+std::uint32_t fiveDigitNumber(std::uint64_t word) {
+    std::uint64_t v = word & 0x0F0F0F0F0F0F0F0F & kCharBytes;
+    v = v * 10 + (v >> 8); // byte 2k: 10 * digit 2k + digit 2k+1
+    constexpr std::uint64_t pairs = 0x000000FF000000FF;
+    v = (v & pairs) * (100 + (1000000ULL << 32)) + ((v >> 16) & pairs) * (1 + (10000ULL << 32));
+    return static_cast<std::uint32_t>(v >> 32);
 }
 
 } // namespace
 
 } // namespace zonmere::detail
 
+// The caller's reference keeps the text alive for the call, so the count is
+// neither taken nor written: it ends the call as it began on every way out,
+// and a constant text is only ever read. The length is read once.
 extern "C" ZONMERE_EXPORT long double NuGetLat(const char* zip) {
     using namespace zonmere::detail;
-    const TextReference reference(zip);
-    const std::string_view text = reference.text();
-    int prefix;
-    std::int32_t suffix;
-    if (!splitFiveDigits(text, prefix, suffix)) {
-        // Suffix first: when several pieces are bad, its error is the one raised.
-        suffix = textToInt(piece(text, 2, 3));
-        const std::int32_t firstDigit = textToInt(piece(text, 0, 1));
-        const std::int32_t secondDigit = textToInt(piece(text, 1, 1));
-        // One-character texts convert only when they are digits, so 0..99.
-        prefix = 10 * firstDigit + secondDigit;
+    std::int32_t length = 0;
+    if (zip)
+        std::memcpy(&length, zip - sizeof(std::int32_t), sizeof length);
+    if (length >= 5) [[likely]] {
+        const std::uint64_t word = loadFirstFive(zip);
+        if (allDigits(word)) [[likely]] {
+            // Five digits convert to the same prefix and suffix under the
+            // integer rules, and prefix * 1000 + suffix is their number. The
+            // stored double is the answer the six-byte real widens to, so
+            // loading it is the whole conversion.
+            return LatTable::values[LatTable::slots[fiveDigitNumber(word)]];
+        }
     }
-    SixByteReal stored;
-    ExtendedToSixByte(LookupLat(prefix, suffix), stored);
-    return SixByteToExtended(stored);
+    // A length below zero is no text we can read; treat it as empty.
+    return convertPieces(std::string_view(zip, length > 0 ? static_cast<std::size_t>(length) : 0));
 }

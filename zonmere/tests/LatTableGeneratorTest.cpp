@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "LatTable.h"
@@ -90,6 +91,40 @@ TEST(LatTableGenerator, StoresSharedValuesOnceAndIndexesEveryCode) {
     const std::string source = emitSource(table, "Generated from a fixture", summary(cells, table));
     EXPECT_NE(source.find("// Generated from a fixture\n"), std::string::npos);
     EXPECT_NE(source.find("LatTable::values[5]"), std::string::npos);
+    EXPECT_NE(source.find("0x1.491ac3eb7cp+5, "), std::string::npos) << "41.138069 exactly";
+}
+
+// The library returns the stored double as it is, so it must be the exact
+// value of the six bytes, and the trip through the two conversions that the
+// answer stands for must change nothing.
+TEST(LatTableGenerator, StoresEachValueAsItsExactDouble) {
+    const SixByteReal good[] = {
+        zonmere::detail::LatNotListed,          zonmere::detail::LatNoPosition,
+        {{0x86, 0xBE, 0xF5, 0x61, 0x8D, 0x24}}, // 41.138069
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}, // the largest
+        {{0x01, 0x01, 0x00, 0x00, 0x00, 0x80}}, // a tiny negative one
+    };
+    for (const SixByteReal& v : good) {
+        const long double widened = SixByteToExtended(v);
+        const long double stored = storedDouble(v);
+        EXPECT_EQ(std::memcmp(&stored, &widened, 10), 0) << static_cast<double>(widened);
+    }
+    // Zeros with stray bits widen to +0.0 and come back as other bytes.
+    const SixByteReal refused[] = {{{0x00, 0x01, 0x00, 0x00, 0x00, 0x00}},
+                                   {{0x00, 0x00, 0x00, 0x00, 0x00, 0x80}}};
+    for (const SixByteReal& v : refused) {
+        EXPECT_THROW(storedDouble(v), EDataError);
+        Table table;
+        table.values = {zonmere::detail::LatNotListed, zonmere::detail::LatNoPosition, v};
+        table.slots[0][401] = 2;
+        EXPECT_THROW(emitSource(table, "", ""), EDataError);
+    }
+    try {
+        storedDouble(refused[0]);
+    } catch (const EDataError& e) {
+        EXPECT_EQ(e.message(), "stored value 00 01 00 00 00 00 does not come back unchanged from "
+                               "the six-byte conversions");
+    }
 }
 
 // Each refusal names the file, the line and the reason.

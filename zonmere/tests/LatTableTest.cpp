@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -29,20 +30,21 @@ TEST(LatTable, ComparesTheWhole32BitSuffix) {
 
 TEST(LatTable, StoresEachValueOnce) {
     ASSERT_GE(LatTable::valueCount, 2u);
-    EXPECT_EQ(LatTable::values[0], LatNotListed);
-    EXPECT_EQ(LatTable::values[1], LatNoPosition);
+    EXPECT_EQ(LatTable::values[0], -1.0);
+    EXPECT_EQ(LatTable::values[1], 0.0);
+    EXPECT_FALSE(std::signbit(LatTable::values[1]));
     std::set<std::uint64_t> seen;
     for (std::uint32_t i = 0; i < LatTable::valueCount; ++i) {
         std::uint64_t key = 0;
-        std::memcpy(&key, LatTable::values[i].bytes, 6);
+        std::memcpy(&key, &LatTable::values[i], sizeof key);
         EXPECT_TRUE(seen.insert(key).second) << "value " << i << " is stored twice";
+        // Held exactly: the double is a six-byte value.
+        EXPECT_EQ(SixByteToExtended(narrow(LatTable::values[i])), LatTable::values[i]) << i;
     }
     std::set<std::uint16_t> used;
-    for (const auto& block : LatTable::slots) {
-        for (std::uint16_t index : block) {
-            ASSERT_LT(index, LatTable::valueCount);
-            used.insert(index);
-        }
+    for (std::uint16_t index : LatTable::slots) {
+        ASSERT_LT(index, LatTable::valueCount);
+        used.insert(index);
     }
     EXPECT_EQ(used.size(), LatTable::valueCount) << "a stored value no code uses";
 }

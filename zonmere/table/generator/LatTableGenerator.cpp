@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -264,6 +265,37 @@ Table buildTable(const std::vector<Cell>& cells) {
     return table;
 }
 
+namespace {
+
+bool sameBits(long double a, long double b) {
+    // The ten bytes of the x86 extended format; the rest is padding.
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+std::string hexBytes(const SixByteReal& r) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02X %02X %02X %02X %02X %02X", r.bytes[0], r.bytes[1],
+                  r.bytes[2], r.bytes[3], r.bytes[4], r.bytes[5]);
+    return buf;
+}
+
+} // namespace
+
+double storedDouble(const SixByteReal& value) {
+    const long double widened = SixByteToExtended(value);
+    SixByteReal narrowed;
+    ExtendedToSixByte(widened, narrowed);
+    const long double answer = SixByteToExtended(narrowed);
+    const auto stored = static_cast<double>(widened);
+    SixByteReal fromStored;
+    ExtendedToSixByte(stored, fromStored);
+    if (narrowed != value || !sameBits(answer, widened) ||
+        !sameBits(static_cast<long double>(stored), answer) || fromStored != value)
+        throw EDataError("stored value " + hexBytes(value) +
+                         " does not come back unchanged from the six-byte conversions");
+    return stored;
+}
+
 std::string summary(const std::vector<Cell>& cells, const Table& table) {
     int listed = 0, positions = 0, lowest = -1, highest = -1;
     int byExponent[256] = {};
@@ -339,21 +371,21 @@ std::string emitSource(const Table& table, const std::string& stamp,
     out << "\";\n\n";
 
     out << "const std::uint32_t LatTable::valueCount = " << table.values.size() << ";\n\n";
-    out << "const SixByteReal LatTable::values[" << table.values.size() << "] = {\n";
+    // Hexadecimal literals, exact; the six bytes beside each for the reader.
+    out << "const double LatTable::values[" << table.values.size() << "] = {\n";
     for (const SixByteReal& v : table.values) {
-        out << "{{";
-        for (int i = 0; i < 6; ++i)
-            out << (i ? "," : "") << static_cast<int>(v.bytes[i]);
-        out << "}},\n";
+        char literal[64];
+        std::snprintf(literal, sizeof literal, "%a,", storedDouble(v));
+        out << std::left << std::setw(24) << literal << "// " << hexBytes(v) << "\n";
     }
     out << "};\n\n";
 
-    out << "const std::uint16_t LatTable::slots[kBlockCount][kSuffixCount] = {\n";
-    for (const auto& block : table.slots) {
-        out << "{";
-        for (std::size_t i = 0; i < block.size(); ++i)
-            out << (i ? "," : "") << (i % 25 == 0 && i ? "\n" : "") << block[i];
-        out << "},\n";
+    out << "const std::uint16_t LatTable::slots[kCodeCount] = {\n";
+    for (std::size_t block = 0; block < table.slots.size(); ++block) {
+        out << "// block " << std::setfill('0') << std::setw(2) << block << std::setfill(' ');
+        for (std::size_t i = 0; i < table.slots[block].size(); ++i)
+            out << (i % 25 == 0 ? "\n" : "") << table.slots[block][i] << ",";
+        out << "\n";
     }
     out << "};\n\n} // namespace zonmere::detail\n";
     return out.str();

@@ -91,10 +91,19 @@ struct Table {
 
 Table buildTable(const std::vector<Cell>& cells);
 
+// The double that the library stores for a value of the table: the exact
+// double of the six-byte real. Refuses a value for which that double, the
+// answer of the trip through SixByteToExtended, ExtendedToSixByte and
+// SixByteToExtended, and the six bytes widened would differ in a single bit
+// (the trip gives back other bytes only for a zero with stray bits).
+double storedDouble(const SixByteReal& value);
+
 // Counts for the generated file's header and for checking the data by eye.
 std::string summary(const std::vector<Cell>& cells, const Table& table);
 
 // The C++ source defining LatTable; `stamp` says what it was generated from.
+// Each value goes through storedDouble(), so a table that the checks refuse
+// is never written.
 std::string emitSource(const Table& table, const std::string& stamp,
                        const std::string& summaryText);
 
