@@ -1,6 +1,9 @@
 // Cost of the two conversions of the six-byte real on one core: each run
 // converts a block of 4096 values (random signs, exponents and fraction
 // bits, so the rounding bit is unpredictable) and reports the time per value.
+// Each conversion is timed inline, as callers get it, and called out of line
+// (what a call costs), beside the floors: copying an 80-bit value, and
+// passing one to an out-of-line call that stores it.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -33,6 +36,22 @@ void BM_ExtendedToSixByte(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtendedToSixByte);
 
+[[gnu::noinline]] void extendedToSixByteCalled(long double x, SixByteReal& r) {
+    ExtendedToSixByte(x, r);
+}
+
+void BM_ExtendedToSixByteCalled(benchmark::State& state) {
+    const auto values = sampleValues();
+    std::vector<SixByteReal> out(kBlock);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kBlock; ++i)
+            extendedToSixByteCalled(values[i], out[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+}
+BENCHMARK(BM_ExtendedToSixByteCalled);
+
 void BM_SixByteToExtended(benchmark::State& state) {
     const auto values = sampleValues();
     std::vector<SixByteReal> reals(kBlock);
@@ -48,7 +67,42 @@ void BM_SixByteToExtended(benchmark::State& state) {
 }
 BENCHMARK(BM_SixByteToExtended);
 
-// Floor for comparison: an out-of-line call that takes a long double by value
+[[gnu::noinline]] long double sixByteToExtendedCalled(const SixByteReal& r) {
+    return SixByteToExtended(r);
+}
+
+void BM_SixByteToExtendedCalled(benchmark::State& state) {
+    const auto values = sampleValues();
+    std::vector<SixByteReal> reals(kBlock);
+    for (std::size_t k = 0; k < kBlock; ++k)
+        ExtendedToSixByte(values[k], reals[k]);
+    std::vector<long double> out(kBlock);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kBlock; ++i)
+            out[i] = sixByteToExtendedCalled(reals[i]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+}
+BENCHMARK(BM_SixByteToExtendedCalled);
+
+// Floor for the inline conversions: reading one 80-bit value and storing it.
+void BM_CopyExtended(benchmark::State& state) {
+    const auto values = sampleValues();
+    std::vector<long double> out(kBlock);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            long double x = values[i];
+            asm volatile("" : "+t"(x)); // through the x87 stack, not a block copy
+            out[i] = x;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
+}
+BENCHMARK(BM_CopyExtended);
+
+// Floor for the calls: an out-of-line call that takes a long double by value
 // and stores it. On x86-64 the value crosses the call through x87 loads and
 // stores in memory, which both conversions pay too.
 [[gnu::noinline]] void storeExtended(long double x, long double& out) {
