@@ -1,7 +1,21 @@
-# ctest script: the library stays under a megabyte.
-#   cmake -DLIBRARY=libZonmere.so -P CheckSize.cmake
-file(SIZE ${LIBRARY} bytes)
-if(bytes GREATER_EQUAL 1048576)
-  message(FATAL_ERROR "${LIBRARY} is ${bytes} bytes, not under 1 MiB")
+# ctest script: the library stays under a size limit, as built or, given a
+# strip tool, as shipped without its debug sections.
+#   cmake -DLIBRARY=libZonmere.so -DLIMIT=bytes [-DSTRIP=strip -DOUT=dir] -P CheckSize.cmake
+set(measured ${LIBRARY})
+set(form "as built")
+if(STRIP)
+  set(measured ${OUT}/libZonmere-stripped.so)
+  execute_process(COMMAND ${STRIP} -o ${measured} ${LIBRARY} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${STRIP} failed on ${LIBRARY}")
+  endif()
+  set(form "stripped")
 endif()
-message(STATUS "${LIBRARY}: ${bytes} bytes")
+file(SIZE ${measured} bytes)
+if(STRIP)
+  file(REMOVE ${measured})
+endif()
+if(bytes GREATER_EQUAL LIMIT)
+  message(FATAL_ERROR "${LIBRARY} is ${bytes} bytes ${form}, not under ${LIMIT}")
+endif()
+message(STATUS "${LIBRARY}: ${bytes} bytes ${form}")
