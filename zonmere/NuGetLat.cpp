@@ -40,15 +40,15 @@ std::uint64_t loadFirstFive(const char* zip) {
 
 constexpr std::uint64_t kCharBytes = 0xFFFFFFFFFF000000;
 
-// Whether bytes 3..7 are all '0'..'9', with no branch per character: each
-// byte's high nibble must be 3, and so must that of the byte plus 6 (a low
-// nibble of at most 9). A carry out of a byte only happens when its high
-// nibble is not 3, which fails the check anyway.
+// Whether bytes 3..7 are all '0'..'9', with no branch per character: a byte
+// below '0' sets its top bit when '0' is taken away, one above '9' when 0x46
+// is added, and one of 0x80 or more has it already. A borrow or carry
+// between bytes only starts at a byte that fails by itself.
 bool allDigits(std::uint64_t word) {
-    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0 & kCharBytes;
-    constexpr std::uint64_t sixes = 0x0606060606060606 & kCharBytes;
-    constexpr std::uint64_t threes = 0x3333333333333333 & kCharBytes;
-    return ((word & highNibbles) | ((word + sixes) & highNibbles) >> 4) == threes;
+    constexpr std::uint64_t zeros = 0x3030303030303030 & kCharBytes;
+    constexpr std::uint64_t aboveNine = 0x4646464646464646 & kCharBytes;
+    constexpr std::uint64_t topBits = 0x8080808080808080 & kCharBytes;
+    return (((word - zeros) | (word + aboveNine) | word) & topBits) == 0;
 }
 
 // The number that the five digits in bytes 3..7 write, read as the eight
