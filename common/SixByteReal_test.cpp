@@ -110,6 +110,27 @@ TEST(SixByteReal, WidensExactly) {
               32.0L * (1.0L + static_cast<long double>(0x248D61F5BEull) / std::ldexp(1.0L, 39)));
 }
 
+// The widened value, bit for bit, is the fields moved into place: the
+// exponent rebiased, the fraction under the explicit integer bit, the sign.
+TEST(SixByteReal, WideningPlacesEveryField) {
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = rng();
+        SixByteReal r;
+        std::memcpy(r.bytes, &bits, 6);
+        if (i < 256)
+            r.bytes[0] = static_cast<std::uint8_t>(i);
+        const std::uint64_t fraction = (bits >> 8) & ((std::uint64_t{1} << 39) - 1);
+        const auto signAndExponent =
+            static_cast<std::uint16_t>((bits >> 32 & 0x8000) | (r.bytes[0] + 16383 - 129));
+        const long double expected =
+            r.bytes[0] == 0 ? 0.0L
+                            : fromFields(std::uint64_t{1} << 63 | fraction << 24, signAndExponent);
+        const long double widened = SixByteToExtended(r);
+        ASSERT_EQ(std::memcmp(&widened, &expected, 10), 0) << hex(r);
+    }
+}
+
 // Every pattern with a nonzero exponent byte survives the round trip.
 TEST(SixByteReal, RoundTripKeepsEveryNonzeroPattern) {
     std::mt19937_64 rng(20261212);
