@@ -1,5 +1,5 @@
-// Printing through the private scheduler's cups-pdf queue (scripts/lib/cups.sh):
-// each test prints a job and reads the PDF that the queue makes of it.
+// Printing through the private scheduler's PDF queue (scripts/lib/cups.sh):
+// each test prints a job and reads back the PDF that the queue keeps of it.
 #include "Printer.h"
 #include "TextOutput.h"
 #include "testing/CupsPdf.h"
