@@ -191,7 +191,8 @@ cups_start() {
             return 1
         fi
     done
-    CUPS_TMP=$(mktemp -d "${TMPDIR:-/tmp}/order-cups.XXXXXX")
+    # In /tmp, not TMPDIR: lp must reach it, and socket paths must stay short.
+    CUPS_TMP=$(mktemp -d /tmp/order-cups.XXXXXX)
     # As root the backend runs as lp: it must reach its folder and write there.
     chmod 755 "$CUPS_TMP"
     mkdir -p "$CUPS_TMP/pdf"
