@@ -22,6 +22,8 @@
 _cups_write_config() {
     local dir=$1 account=
     mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log"
+    # The backend reaches its temporary folder and the job's file through here.
+    chmod 755 "$dir"
     # As root, cupsd runs backends as this user; otherwise everything runs as
     # the user who started it, and these lines must name that user.
     if [ "$(id -u)" -eq 0 ]; then
@@ -176,6 +178,7 @@ EOF
 _cups_private_programs() {
     local bin=$CUPS_TMP/serverbin sub
     mkdir -p "$bin/backend"
+    chmod 755 "$bin" "$bin/backend" # whatever the umask: lp runs the backend
     for sub in cgi-bin daemon driver filter monitor notifier; do
         ln -s "/usr/lib/cups/$sub" "$bin/$sub"
     done
