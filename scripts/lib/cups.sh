@@ -13,30 +13,18 @@
 #   - one with no printer at all, for the "no default printer" case. Exports
 #     CUPS_SERVER_EMPTY: a test points CUPS_SERVER there in a fresh process.
 # cups_stop ends both and removes everything cups_start made.
-# Runs as root or as any other user (cupsd then runs as that user, and so do
-# its backends); needs the packages of scripts/setup-deps.sh.
+# Runs as root or as any other user: started by root, cupsd runs the backend
+# as User (lp); started by anyone else, it ignores User and Group and runs
+# everything as that user. Needs the packages of scripts/setup-deps.sh.
 #
 # A queue added by a test with the same device URI (lpstat -v "$CUPS_PDF_QUEUE")
 # writes into the same folder.
 
 _cups_write_config() {
-    local dir=$1 account=
+    local dir=$1
     mkdir -p "$dir/etc/ppd" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log"
     # The backend reaches its temporary folder and the job's file through here.
     chmod 755 "$dir"
-    # As root, cupsd runs backends as this user; otherwise everything runs as
-    # the user who started it, and these lines must name that user.
-    if [ "$(id -u)" -eq 0 ]; then
-        account="User lp
-Group lp
-SystemGroup root
-LogFileGroup root"
-    else
-        account="User $(id -un)
-Group $(id -gn)
-SystemGroup $(id -gn)
-LogFileGroup $(id -gn)"
-    fi
     cat >"$dir/etc/cups-files.conf" <<EOF
 ServerRoot $dir/etc
 RequestRoot $dir/spool
@@ -48,7 +36,10 @@ AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
 ServerBin $CUPS_TMP/serverbin
 DataDir /usr/share/cups
-$account
+User lp
+Group lp
+SystemGroup root
+LogFileGroup root
 FileDevice No
 EOF
     # Only the private socket: no network port, no browsing, no sharing.
