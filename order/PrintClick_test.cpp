@@ -1,6 +1,6 @@
 // "Print form" on a real order window offscreen, its dialogs answered by
 // script: the web-order note, the required-field stop, Cancel, print to file,
-// and printing through the private cups-pdf queue (scripts/lib/cups.sh).
+// and printing through the private PDF queue (scripts/lib/cups.sh).
 // Built a second time against the scheduler without printers.
 #include "Printer.h"
 #include "TextOutput.h"

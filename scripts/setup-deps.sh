@@ -17,19 +17,35 @@ packages=(
   fonts-dejavu-extra
   # regional settings used by the tests (de_DE with the symbol after the amount)
   locales
-  # driving the real program as a user would
-  xvfb xdotool x11-utils imagemagick
+  # driving the real program as a user would; xauth for xvfb-run (only
+  # recommended by xvfb, so not installed without it)
+  xvfb xauth xdotool x11-utils imagemagick
   # X client library for the close-request helper and the start benchmark
   libxcb1-dev
-  # printing: a private scheduler with a PDF queue
-  cups cups-daemon cups-client cups-bsd cups-filters printer-driver-cups-pdf ghostscript
-  poppler-utils libqt6printsupport6
+  # printing: a private scheduler whose queue keeps each job's PDF; poppler's
+  # tools read the PDFs back (and make a job's copies)
+  cups-daemon cups-client poppler-utils libqt6printsupport6
   # character set conversion of the order document
   libc-bin
 )
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+# Runs a command as root: directly when root, otherwise through sudo.
+asRoot() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+    return
+  fi
+  if ! command -v sudo >/dev/null; then
+    echo "setup: this needs root ($*), and sudo is not installed:" \
+      "run 'bash scripts/setup-deps.sh' once as root, then this command again" >&2
+    exit 1
+  fi
+  sudo "$@" || {
+    echo "setup: '$*' failed through sudo: run 'bash scripts/setup-deps.sh' once as root," \
+      "then this command again" >&2
+    exit 1
+  }
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -40,20 +56,19 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  asRoot apt-get update -q
+  asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The tests switch to German regional settings; generate that locale once.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "setup: generating de_DE.UTF-8"
   if [ -f /etc/locale.gen ]; then
-    "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-    grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-    "${sudo_cmd[@]}" locale-gen >/dev/null
+    asRoot sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | asRoot tee -a /etc/locale.gen >/dev/null
+    grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | asRoot tee -a /etc/locale.gen >/dev/null
+    asRoot locale-gen >/dev/null
   else
-    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    asRoot localedef -i de_DE -f UTF-8 de_DE.UTF-8
   fi
 fi

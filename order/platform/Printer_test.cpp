@@ -1,5 +1,5 @@
-// Printing through the private scheduler's cups-pdf queue (scripts/lib/cups.sh):
-// each test prints a job and reads the PDF that the queue makes of it.
+// Printing through the private scheduler's PDF queue (scripts/lib/cups.sh):
+// each test prints a job and reads back the PDF that the queue keeps of it.
 #include "Printer.h"
 #include "TextOutput.h"
 #include "testing/CupsPdf.h"
@@ -118,11 +118,20 @@ TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
     const QString pdf = printDocument(printer, document, "layout");
     ASSERT_FALSE(pdf.isEmpty());
 
+    // pdftotext guesses the blanks in front of a line from where its first
+    // word stands (two for three here); where each line starts is measured
+    // in points below.
+    const auto leftTrimmed = [](QStringList lines) {
+        for (QString& line : lines) {
+            line.remove(QRegularExpression("^\\s+"));
+        }
+        return lines;
+    };
     QStringList expected = rightTrimmed(document);
     expected.last() = "   There is no printed manual. ??"; // as the file would hold it
     const auto pages = pagesOf(pdf);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0], expected);
+    EXPECT_EQ(leftTrimmed(pages[0]), leftTrimmed(expected));
 
     const QString fonts = run("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains(QRegularExpression("Courier|NimbusMono|LiberationMono|Cousine")))
@@ -136,8 +145,14 @@ TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
     EXPECT_NEAR(narrow.xMax - narrow.xMin, 72.0, 0.2);
     // Each line starts at the page's left margin; blanks move text by whole columns.
     const double margin = printer.qprinter().pageRect(QPrinter::Point).left();
-    EXPECT_NEAR(find(words, "Ruler:").xMin, margin, 0.5);
-    EXPECT_NEAR(find(words, "Invoice").xMin, margin + 3 * 7.2, 0.2);
+    for (const QString& line : document) {
+        const QString first = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        if (!first.isEmpty()) {
+            const qsizetype blanks = line.indexOf(first);
+            EXPECT_NEAR(find(words, first).xMin, margin + static_cast<double>(blanks) * 7.2, 0.5)
+                << line.toStdString();
+        }
+    }
     EXPECT_NEAR(find(words, "Zoë").xMin, margin + 29 * 7.2, 0.2);
 }
 

@@ -7,7 +7,7 @@ add_library(orderoutput STATIC
 target_include_directories(orderoutput PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport)
 
-# Reading back the jobs of the private cups-pdf queue, for printing tests.
+# Reading back the jobs of the private PDF queue, for printing tests.
 add_library(orderoutput_testing STATIC
   ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.cpp ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.h)
 target_link_libraries(orderoutput_testing PUBLIC orderoutput GTest::gtest)

@@ -45,9 +45,20 @@ focusOn() {
     sleep 0.2
 }
 
-# Waits for a window with exactly this title; prints its id.
+# Waits for a window with exactly this title; prints its id. A search fails
+# (BadWindow) when a window closes while it runs, as the print dialog does
+# when the save dialog comes up: such a search is simply tried again.
 waitFor() {
-    timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1
+    local i id
+    for i in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 gone() {

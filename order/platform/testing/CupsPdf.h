@@ -1,4 +1,4 @@
-// For tests that print through the private cups-pdf queue of
+// For tests that print through the private PDF queue of
 // scripts/lib/cups.sh and read the jobs back.
 #pragma once
 
@@ -19,7 +19,7 @@ namespace cupspdf {
 // failure to run it fails the test.
 QString run(const QString& program, const QStringList& args);
 
-// The PDF that cups-pdf made of the job with this title, waiting for it to
+// The PDF of the job with this title, as the queue keeps it, waiting for it to
 // land in CUPS_PDF_OUT (where it appears only once complete, under a name
 // that holds the title among other things). Empty, and a failed test, after
 // 90 seconds.
