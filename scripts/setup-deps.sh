@@ -24,6 +24,8 @@ packages=(
   # printing: a private scheduler with a PDF queue
   cups cups-daemon cups-client cups-bsd cups-filters printer-driver-cups-pdf ghostscript
   poppler-utils libqt6printsupport6
+  # print jobs handed to the queue through libcups, which reports refusals
+  libcups2-dev
   # character set conversion of the order document
   libc-bin
 )

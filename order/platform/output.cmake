@@ -1,15 +1,20 @@
 # The order output (a text file or the printer) and the printer object.
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
+# Print jobs go to the queue through libcups, which reports a refusal.
+find_package(Cups REQUIRED)
 
 add_library(orderoutput STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TextOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Printer.cpp)
 target_include_directories(orderoutput PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport PRIVATE Cups::Cups)
 
 # Reading back the jobs of the private cups-pdf queue, for printing tests.
+# Write failures on demand, for a full disk without filling one.
 add_library(orderoutput_testing STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.cpp ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.h)
+  ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.cpp ${CMAKE_CURRENT_LIST_DIR}/testing/CupsPdf.h
+  ${CMAKE_CURRENT_LIST_DIR}/testing/FailingWrites.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/FailingWrites.h)
 target_link_libraries(orderoutput_testing PUBLIC orderoutput GTest::gtest)
 
 add_executable(orderoutput_tests
