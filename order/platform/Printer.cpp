@@ -80,7 +80,7 @@ public:
                                       title_.toUtf8().constData(), count, options);
         cupsFreeOptions(count, options);
         if (id == 0) {
-            throw EPrinter("Could not print to " + queue_.toStdString() + ": " + lastCupsError());
+            throw EPrinter("Could not print to " + queue_.toStdString() + ": " + refusal());
         }
     }
 
@@ -99,20 +99,44 @@ private:
         return nullptr; // the queue's own setting
     }
 
-    // The print system's reason as the middle of a sentence: no capital at
-    // the start, no full stop at the end (the error box adds one).
-    static std::string lastCupsError() {
-        QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
-        while (reason.endsWith(u'.')) {
-            reason.chop(1);
+    // Why the print system refused the job, as the end of a sentence without
+    // its full stop (the error box adds one). libcups says "No such file or
+    // directory" both for a queue that is gone and for a scheduler that is
+    // not there; asking again tells them apart.
+    std::string refusal() const {
+        const ipp_status_t status = cupsLastError();
+        const QString said = QString::fromUtf8(cupsLastErrorString());
+        if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+            return "the printer is not accepting jobs";
         }
-        if (reason.isEmpty()) {
-            reason = QString::fromUtf8(ippErrorString(cupsLastError()));
+        if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_NOT_FOUND ||
+            status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+            http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                        cupsEncryption(), 1, 5000, nullptr);
+            if (http == nullptr) {
+                return "the print system does not answer";
+            }
+            cups_dest_t* dest = cupsGetNamedDest(http, queue_.toUtf8().constData(), nullptr);
+            const bool listed = dest != nullptr;
+            cupsFreeDests(1, dest);
+            httpClose(http);
+            if (!listed) {
+                return "there is no such printer";
+            }
         }
-        if (reason.size() > 1 && reason[0].isUpper() && reason[1].isLower()) {
-            reason[0] = reason[0].toLower();
+        return asClause(said.isEmpty() ? QString::fromUtf8(ippErrorString(status)) : said);
+    }
+
+    // "Some reason." as "some reason".
+    static std::string asClause(QString text) {
+        text = text.trimmed();
+        while (text.endsWith(u'.')) {
+            text.chop(1);
         }
-        return reason.toStdString();
+        if (text.size() > 1 && text[0].isUpper() && text[1].isLower()) {
+            text[0] = text[0].toLower();
+        }
+        return text.toStdString();
     }
 
     QString queue_;

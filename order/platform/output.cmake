@@ -21,7 +21,7 @@ add_executable(orderoutput_tests
   ${CMAKE_CURRENT_LIST_DIR}/TextOutput_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
-target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing)
+target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing Cups::Cups)
 gtest_discover_tests(orderoutput_tests
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 
