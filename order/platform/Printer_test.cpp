@@ -173,7 +173,8 @@ TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {
     EXPECT_EQ(printed[0], document[0]);
     EXPECT_EQ(printed[1] + printed[2], wide);
     EXPECT_EQ(printed.mid(3), document.mid(2));
-    const Word& firstPart = find(wordsOf(pdf), printed[1]);
+    const std::vector<Word> words = wordsOf(pdf);
+    const Word& firstPart = find(words, printed[1]);
     const double right = printer.qprinter().pageRect(QPrinter::Point).right();
     EXPECT_LE(firstPart.xMax, right + 0.5);
     EXPECT_GT(firstPart.xMax + 7.2, right);

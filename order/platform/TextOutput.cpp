@@ -258,8 +258,8 @@ private:
             }
             QByteArray link(PATH_MAX, Qt::Uninitialized);
             const ssize_t n = ::readlink(path.constData(), link.data(), PATH_MAX);
-            if (n < 0) {
-                throw EInOutError::fromErrno(errno);
+            if (n < 0 || n == PATH_MAX) {
+                throw EInOutError::fromErrno(n < 0 ? errno : ENAMETOOLONG);
             }
             link.truncate(n);
             if (!link.startsWith('/')) {

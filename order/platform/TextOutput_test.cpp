@@ -283,6 +283,13 @@ TEST_F(TextOutputFile, OpeningFailuresRaiseWordedErrorsAndLeaveNothingOpen) {
 }
 
 TEST_F(TextOutputFile, TooManyOpenFiles) {
+    // Once each way with handles to spare: the sanitizer build's type check
+    // needs some of its own the first time it meets a class.
+    output_.assignFile(path("first.txt"));
+    output_.rewrite();
+    output_.closeQuietly();
+    output_.assignFile(path("missing/first.txt"));
+    ioErrorOf([&] { output_.rewrite(); });
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
