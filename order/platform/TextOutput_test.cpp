@@ -360,6 +360,43 @@ TEST_F(TextOutputFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     }
 }
 
+// The same on a real file system that fills up (order/tests/small_fs.sh
+// provides one): the kernel's own ENOSPC, the old file kept.
+TEST(TextOutputOnASmallDisk, AFullDiskKeepsTheOldFile) {
+    const QString disk = qEnvironmentVariable("ORDER_SMALL_FS");
+    if (disk.isEmpty()) {
+        GTEST_SKIP() << "run by the orderoutput_full_disk test on a small file system of its own";
+    }
+    const QString order = QDir(disk).filePath("order.txt");
+    const QByteArray old = "   an earlier order\r\n";
+    writeFile(order, old);
+    // Fill the disk to the last byte.
+    const QString filler = QDir(disk).filePath("filler");
+    {
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (file.write(block) > 0) {
+        }
+        while (file.write("f", 1) > 0) {
+        }
+    }
+    TextOutput output;
+    const EInOutError e = ioErrorOf([&] {
+        TextOutputGuard guard(output);
+        output.assignFile(order);
+        output.rewrite();
+        for (int line = 0; line < 60; ++line) {
+            output.write(u"   Name:                     Zoë Public");
+            output.writeLine();
+        }
+        output.close();
+    });
+    EXPECT_STREQ(e.what(), "Disk full");
+    EXPECT_EQ(contents(order), old);
+    EXPECT_EQ(filesIn(disk), (QStringList{"filler", "order.txt"}));
+}
+
 TEST_F(TextOutputFile, UseWhileClosedRaisesAnIoError) {
     output_.assignFile(path("order.txt"));
     EXPECT_STREQ(ioErrorOf([&] { output_.write(u"x"); }).what(), "I/O error 9");

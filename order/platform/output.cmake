@@ -22,8 +22,15 @@ add_executable(orderoutput_tests
   ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
 target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing Cups::Cups)
-gtest_discover_tests(orderoutput_tests
+gtest_discover_tests(orderoutput_tests TEST_FILTER "-TextOutputOnASmallDisk.*"
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+
+# The full-disk test on a real, small file system of its own.
+add_test(NAME orderoutput_full_disk
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../tests/small_fs.sh $<TARGET_FILE:orderoutput_tests>
+          --gtest_filter=TextOutputOnASmallDisk.*)
+set_tests_properties(orderoutput_full_disk PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_RETURN_CODE 77 TIMEOUT 60)
 
 # Against the scheduler without printers, from the first use of libcups on.
 add_executable(orderoutput_noprinter_tests
