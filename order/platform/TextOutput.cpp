@@ -332,7 +332,8 @@ private:
         }
     }
 
-    // Writes the buffer out; returns 0 or the errno.
+    // Writes the buffer out; returns 0 or the errno. The buffer is emptied
+    // either way.
     int flush() {
         const char* data = buffer_.constData();
         size_t left = static_cast<size_t>(buffer_.size());
