@@ -1,19 +1,24 @@
 #include "VendorInfo.h"
 #include "platform/Events.h"
 #include "platform/TextOutput.h"
+#include "platform/testing/FailingWrites.h"
 #include "tests/OrderWindowFixture.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using platform::testing::ScriptedDialogs;
@@ -313,6 +318,25 @@ TEST_F(OrderDocument, LinesThatAreEasyToGetWrong) {
         std::string::npos);
 }
 
+TEST_F(OrderDocument, AMegabytePastedIntoAFieldComesOutWhole) {
+    const QString megabyte = QStringLiteral("0123456789abcdef").repeated(65536);
+    // Every edit takes it whole (Qt's default limit is 32767 characters).
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        edit->clear();
+        edit->insert(megabyte); // what a paste does
+        EXPECT_EQ(edit->text().size(), megabyte.size()) << edit->objectName().toStdString();
+    }
+    type(jane);
+    ui().edName->clear();
+    ui().edName->insert(megabyte);
+    selectPayment(2);
+    const std::string doc = write().bytes;
+    const std::string nameLine =
+        "\r\n   Name:" + std::string(21, ' ') + megabyte.toStdString() + "\r\n   Company:";
+    EXPECT_NE(doc.find(nameLine), std::string::npos);
+    EXPECT_EQ(doc.substr(doc.size() - 32), "   There is no printed manual.\r\n");
+}
+
 // Run by the order_tests.regional_de_DE entry under LC_ALL=de_DE.UTF-8.
 TEST_F(OrderDocument, RegionalSettingsGiveTheHeadingDate) {
     ASSERT_EQ(QLocale::system().name(), "de_DE") << "run it with LC_ALL=de_DE.UTF-8";
@@ -334,18 +358,35 @@ TEST_F(OrderDocument, AFailedSaveIsReportedWithNothingLeftOpenAndTheWindowAsItWa
     selectShipping(1);
     ui().edCity->setFocus();
     const std::string before = snapshot();
+    // An earlier order that a failed save must leave as it was.
+    const QString earlier = dir.filePath("earlier.txt");
+    const QByteArray earlierBytes = "   an earlier order\r\n";
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlierBytes);
+    }
+    const QString pipe = dir.filePath("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const struct {
         const char* name;
         QString path;
+        int failingWrites; // errno of every write into the folder, or 0
         const char* shown;
     } cases[] = {
-        {"a folder that does not exist", dir.filePath("missing/order.txt"), "Invalid filename."},
-        {"a new file directly under /sys", QStringLiteral("/sys/order-test.txt"),
+        {"a folder that does not exist", dir.filePath("missing/order.txt"), 0, "Invalid filename."},
+        {"a new file directly under /sys", QStringLiteral("/sys/order-test.txt"), 0,
          "File access denied."},
-        {"a full disk (at a later line or at closing)", QStringLiteral("/dev/full"), "Disk full."},
+        {"a named pipe, refused without waiting for a reader", pipe, 0, "File access denied."},
+        {"a full disk under the earlier order", earlier, ENOSPC, "Disk full."},
+        {"a reader that went away", earlier, EPIPE, "I/O error 32."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<failingwrites::Armed> failing;
+        if (c.failingWrites != 0) {
+            failing.emplace(dir.path(), c.failingWrites);
+        }
         const int filesOpen = openFileCount();
         bool closedAtBox = false;
         bool cursorNormalAtBox = false;
@@ -367,8 +408,21 @@ TEST_F(OrderDocument, AFailedSaveIsReportedWithNothingLeftOpenAndTheWindowAsItWa
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(focusedAfterBox(), "edCity");
+        if (failing) {
+            EXPECT_GT(failing->refused(), 0);
+        }
+        failing.reset();
+        // Nothing new, nothing half-written left beside the earlier order.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"earlier.txt"});
+        QFile kept(earlier);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), earlierBytes);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/order-test.txt")));
+    struct stat status {};
+    EXPECT_TRUE(stat(QFile::encodeName(pipe).constData(), &status) == 0 &&
+                S_ISFIFO(status.st_mode));
     // The next try succeeds.
     const std::string doc = write().bytes;
     EXPECT_EQ(doc.substr(doc.size() - 32), "   There is no printed manual.\r\n");

@@ -345,6 +345,29 @@ TEST_F(PrintForm, AnOrderWithLongValuesGoesOnToASecondPage) {
     EXPECT_EQ(all.count(longValue), 4);
 }
 
+// The queue refuses the job as it is handed over: the error box gives the
+// reason, and the window is as it was for another try.
+TEST_F(PrintForm, AJobTheQueueRefusesIsReportedInTheErrorBox) {
+    REQUIRE_PRINT_SCHEDULER();
+    fillOrder();
+    const QStringList before = windowState();
+    const cupspdf::ExtraQueue queue;
+    run("cupsreject", {"-h", cupspdf::server(), queue.name()});
+    dialogs.then(printOn(queue.name()));
+    dialogs.then(ScriptedDialogs::press("OK"));
+    printForm();
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    const ShownDialog& box = dialogs.shown().back();
+    EXPECT_EQ(box.title, "Order");
+    EXPECT_EQ(box.text,
+              "Could not print to " + queue.name() + ": the printer is not accepting jobs.");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(orderOutput().isOpen());
+    EXPECT_EQ(windowState(), before);
+    EXPECT_TRUE(filesWritten().isEmpty());
+}
+
 #else // ORDER_TEST_WITHOUT_PRINTER
 
 TEST_F(PrintForm, WithoutAnyPrinterOnlyTheErrorBoxIsShown) {

@@ -13,6 +13,7 @@
 #include <QDate>
 
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,14 @@ constexpr std::array<SixByteReal, 7> addOnPrice = {{
 long double shippingCharge(int itemIndex) {
     constexpr std::array<long double, 5> charge = {5.0L, 10.0L, 17.0L, 10.0L, 10.0L};
     return itemIndex >= 0 && itemIndex < static_cast<int>(charge.size()) ? charge[itemIndex] : 0.0L;
+}
+
+// The order's fields have no length limit; Qt's edits stop at 32767 characters
+// unless told otherwise, which would cut a pasted value without a word.
+void unlimitedLength(QWidget& form) {
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
 }
 
 // The vendor block and the web-site note come from the one configuration place.
@@ -79,6 +88,7 @@ TextOutput& orderOutput() {
 TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     ui.setupUi(this);
     showVendor(ui);
+    unlimitedLength(*this);
     SaveDialog1.setTitle(QStringLiteral("Save order form as text file"));
     SaveDialog1.setFileName(QStringLiteral("order.txt"));
     SaveDialog1.setDefaultExt(QStringLiteral("txt"));

@@ -25,6 +25,8 @@ packages=(
   # printing: a private scheduler whose queue keeps each job's PDF; poppler's
   # tools read the PDFs back (and make a job's copies)
   cups-daemon cups-client poppler-utils libqt6printsupport6
+  # print jobs handed to the queue through libcups, which reports refusals
+  libcups2-dev
   # character set conversion of the order document
   libc-bin
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything twice (plain with warnings as
-# errors, and the library code under ASan+UBSan), starts the services the
-# tests use (a private X server, a private print scheduler), runs every test
-# and stops the services again.
+# errors, and all but the benchmarks under ASan+UBSan), starts the services
+# the tests use (a private X server, a private print scheduler), runs every
+# test and stops the services again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +13,7 @@ bash scripts/setup-deps.sh
 cmake -S . -B build -G Ninja -DWARNINGS_AS_ERRORS=ON
 cmake --build build -j"$jobs"
 
-cmake -S . -B build-asan -G Ninja -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON -DBUILD_GUI=OFF \
+cmake -S . -B build-asan -G Ninja -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON \
       -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j"$jobs"
 
@@ -54,7 +54,9 @@ runCtest() {
 }
 
 echo "== sanitizer build (ASan+UBSan) =="
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 runCtest --test-dir build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+    runCtest --test-dir build-asan
 echo "== main build =="
 runCtest --test-dir build
 # Suites that need more than CTest (each prints its own summary).

@@ -4,11 +4,15 @@
 #include "Fonts.h"
 #include "Form.h"
 
+#include <csignal>
 #include <stdexcept>
 
 namespace platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // A reader that goes away must fail the write (EPIPE, an error box), not
+    // end the program; whether a platform plugin ignores the signal is luck.
+    std::signal(SIGPIPE, SIG_IGN);
     installFontSubstitutes();
     // The main form ends the program itself; a closing message box must not.
     setQuitOnLastWindowClosed(false);

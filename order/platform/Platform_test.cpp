@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace platform;
 using platform::testing::ScriptedDialogs;
 
@@ -73,6 +77,19 @@ TEST(ExceptionBox, AnExceptionInAHandlerIsShownAndTheFormStaysOpen) {
     EXPECT_EQ(box.buttons, QStringList({"OK"}));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.edit->text(), "changed before the failure");
+}
+
+// A write to a reader that went away fails with EPIPE (an error box) instead
+// of ending the program, whichever platform plugin is loaded: the offscreen
+// one leaves the signal as it is.
+TEST(Application, SurvivesAReaderThatWentAway) {
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);
+    errno = 0;
+    EXPECT_EQ(::write(pipe[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(pipe[1]);
 }
 
 TEST(MessageBoxes, TypedAndPlainBoxesHaveTheirTitlesIconsAndButtons) {

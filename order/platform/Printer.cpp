@@ -1,7 +1,11 @@
 #include "Printer.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 namespace {
 
@@ -34,14 +38,122 @@ QFont CanvasFont::toQFont() const {
     return font;
 }
 
+// One job for a queue of the print system: the pages go into a PDF file
+// laid out as the chosen printer's pages, which is then handed to the queue
+// through libcups, so that a refusal can be reported (Qt's own print engine
+// drops it).
+class Printer::Job {
+public:
+    explicit Job(const QPrinter& chosen)
+        : queue_(chosen.printerName()), title_(chosen.docName()), copies_(chosen.copyCount()),
+          collate_(chosen.collateCopies()), duplex_(chosen.duplex()),
+          file_(QDir::temp().filePath(QStringLiteral("order-job-XXXXXX.pdf"))),
+          pdf_(QPrinter::HighResolution) {
+        if (!file_.open()) {
+            throw EPrinter("The print job could not begin on " + queue_.toStdString() + ": " +
+                           file_.errorString().toStdString());
+        }
+        file_.close();
+        pdf_.setOutputFormat(QPrinter::PdfFormat);
+        pdf_.setOutputFileName(file_.fileName());
+        pdf_.setResolution(chosen.resolution());
+        pdf_.setFullPage(chosen.fullPage());
+        pdf_.setPageLayout(chosen.pageLayout());
+        pdf_.setDocName(title_);
+        pdf_.setCreator(QGuiApplication::applicationDisplayName());
+    }
+
+    QPrinter& pdf() { return pdf_; }
+
+    void submit() {
+        cups_option_t* options = nullptr;
+        int count = 0;
+        count = cupsAddOption("copies", QByteArray::number(copies_).constData(), count, &options);
+        if (copies_ > 1) {
+            count = cupsAddOption("collate", collate_ ? "true" : "false", count, &options);
+        }
+        if (const char* sides = sidesOf(duplex_)) {
+            count = cupsAddOption("sides", sides, count, &options);
+        }
+        const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue_.toUtf8().constData(),
+                                      QFile::encodeName(file_.fileName()).constData(),
+                                      title_.toUtf8().constData(), count, options);
+        cupsFreeOptions(count, options);
+        if (id == 0) {
+            throw EPrinter("Could not print to " + queue_.toStdString() + ": " + refusal());
+        }
+    }
+
+private:
+    static const char* sidesOf(QPrinter::DuplexMode duplex) {
+        switch (duplex) {
+        case QPrinter::DuplexNone:
+            return "one-sided";
+        case QPrinter::DuplexLongSide:
+            return "two-sided-long-edge";
+        case QPrinter::DuplexShortSide:
+            return "two-sided-short-edge";
+        case QPrinter::DuplexAuto:
+            break;
+        }
+        return nullptr; // the queue's own setting
+    }
+
+    // Why the print system refused the job, as the end of a sentence without
+    // its full stop (the error box adds one). libcups says "No such file or
+    // directory" both for a queue that is gone and for a scheduler that is
+    // not there; asking again tells them apart.
+    std::string refusal() const {
+        const ipp_status_t status = cupsLastError();
+        const QString said = QString::fromUtf8(cupsLastErrorString());
+        if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+            return "the printer is not accepting jobs";
+        }
+        if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_NOT_FOUND ||
+            status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+            http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                        cupsEncryption(), 1, 5000, nullptr);
+            if (http == nullptr) {
+                return "the print system does not answer";
+            }
+            cups_dest_t* dest = cupsGetNamedDest(http, queue_.toUtf8().constData(), nullptr);
+            const bool listed = dest != nullptr;
+            cupsFreeDests(1, dest);
+            httpClose(http);
+            if (!listed) {
+                return "there is no such printer";
+            }
+        }
+        return asClause(said.isEmpty() ? QString::fromUtf8(ippErrorString(status)) : said);
+    }
+
+    // "Some reason." as "some reason".
+    static std::string asClause(QString text) {
+        text = text.trimmed();
+        while (text.endsWith(u'.')) {
+            text.chop(1);
+        }
+        if (text.size() > 1 && text[0].isUpper() && text[1].isLower()) {
+            text[0] = text[0].toLower();
+        }
+        return text.toStdString();
+    }
+
+    QString queue_;
+    QString title_;
+    int copies_;
+    bool collate_;
+    QPrinter::DuplexMode duplex_;
+    QTemporaryFile file_;
+    QPrinter pdf_;
+};
+
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     mapCourierOnce();
 }
 
 Printer::~Printer() {
-    if (painter_.isActive()) {
-        painter_.end();
-    }
+    abortDoc();
 }
 
 QPrinter& Printer::forDialog() {
@@ -66,25 +178,49 @@ void Printer::dialogAccepted() {
 
 void Printer::beginDoc() {
     forDialog();
+    abortDoc();
     if (printer_->docName().isEmpty()) {
         printer_->setDocName(QGuiApplication::applicationDisplayName());
     }
-    if (!painter_.begin(printer_.get())) {
+    if (printer_->outputFormat() == QPrinter::NativeFormat) {
+        job_ = std::make_unique<Job>(*printer_);
+    }
+    if (!painter_.begin(&device())) {
+        job_.reset();
         throw EPrinter("The print job could not begin on " + printer_->printerName().toStdString());
     }
 }
 
 void Printer::endDoc() {
-    if (painter_.isActive() && !painter_.end()) {
+    if (!painter_.isActive()) {
+        return;
+    }
+    const bool ended = painter_.end();
+    const std::unique_ptr<Job> job = std::move(job_);
+    if (!ended) {
         throw EPrinter("The print job could not be handed to " +
                        printer_->printerName().toStdString());
     }
+    if (job) {
+        job->submit();
+    }
+}
+
+void Printer::abortDoc() noexcept {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+    job_.reset();
 }
 
 void Printer::newPage() {
-    printer_->newPage();
+    device().newPage();
 }
 
 QRectF Printer::pageRect() const {
-    return printer_->pageRect(QPrinter::DevicePixel);
+    return device().pageRect(QPrinter::DevicePixel);
+}
+
+QPrinter& Printer::device() const {
+    return job_ ? job_->pdf() : *printer_;
 }

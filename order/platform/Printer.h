@@ -66,10 +66,15 @@ public:
     const CanvasFont& canvasFont() const { return font_; }
 
     // Begins a print job on the current printer (throws EPrinter as
-    // forDialog() does, or when the job cannot begin).
+    // forDialog() does, or when the job cannot begin). On a printer of the
+    // print system the pages go into a PDF file first.
     void beginDoc();
-    // Ends the job, which hands it to the printer's queue.
+    // Ends the job and hands it to the printer's queue with the copies set
+    // in the dialog, titled with the document name. Throws EPrinter with the
+    // print system's reason when the job is refused; nothing is printed then.
     void endDoc();
+    // Ends the job without printing anything; never throws.
+    void abortDoc() noexcept;
     bool printing() const { return painter_.isActive(); }
     void newPage();
     // Valid while printing; its origin is the top left corner of the page's
@@ -79,7 +84,13 @@ public:
     QRectF pageRect() const;
 
 private:
+    class Job;
+    // The device the canvas paints on: the job's PDF, or the QPrinter itself
+    // when it writes a file of its own.
+    QPrinter& device() const;
+
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<Job> job_;
     QPainter painter_;
     CanvasFont font_;
     bool chosen_ = false;

@@ -6,7 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <cups/cups.h>
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -181,10 +188,69 @@ TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {
     EXPECT_EQ(printed[0], document[0]);
     EXPECT_EQ(printed[1] + printed[2], wide);
     EXPECT_EQ(printed.mid(3), document.mid(2));
-    const Word& firstPart = find(wordsOf(pdf), printed[1]);
+    const std::vector<Word> words = wordsOf(pdf);
+    const Word& firstPart = find(words, printed[1]);
     const double right = printer.qprinter().pageRect(QPrinter::Point).right();
     EXPECT_LE(firstPart.xMax, right + 0.5);
     EXPECT_GT(firstPart.xMax + 7.2, right);
+}
+
+// The print system refuses the job when it is handed over (the dialog was
+// closed on a queue that worked then): the reason is reported and nothing
+// reaches the queue.
+TEST(PrinterOutput, AJobThePrintSystemRefusesIsReportedWithItsReason) {
+    REQUIRE_PRINT_SCHEDULER();
+    const QString nowhere = QDir::temp().filePath(
+        QStringLiteral("order-no-scheduler-%1.sock").arg(QCoreApplication::applicationPid()));
+    const struct {
+        const char* name;
+        std::function<void(const QString& queue)> refuse;
+        std::function<void()> restore;
+        const char* reason;
+    } cases[] = {
+        {"a queue that rejects jobs",
+         [](const QString& queue) {
+             run("cupsreject", {"-h", cupspdf::server(), queue});
+         },
+         [] {}, "the printer is not accepting jobs"},
+        {"a queue deleted meanwhile",
+         [](const QString& queue) {
+             run("lpadmin", {"-h", cupspdf::server(), "-x", queue});
+         },
+         [] {}, "there is no such printer"},
+        {"a scheduler that no longer answers",
+         [&](const QString&) { cupsSetServer(QFile::encodeName(nowhere).constData()); },
+         [] { cupsSetServer(nullptr); }, "the print system does not answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cupspdf::ExtraQueue queue;
+        Printer printer;
+        printer.forDialog().setPrinterName(queue.name());
+        printer.dialogAccepted();
+        const QString title = uniqueTitle("refused");
+        printer.qprinter().setDocName(title);
+        c.refuse(queue.name());
+        std::string message;
+        try {
+            TextOutput output;
+            output.assignPrinter(printer);
+            output.rewrite();
+            output.write(u"   Invoice for Corvanta® Personal Add-Ons");
+            output.writeLine();
+            output.close();
+        } catch (const EPrinter& e) {
+            message = e.what();
+        }
+        c.restore();
+        const std::string start = "Could not print to " + queue.name().toStdString() + ": ";
+        // The error box adds the full stop.
+        EXPECT_EQ(message, start + c.reason);
+        EXPECT_FALSE(printer.printing());
+        // No job, pending or done, on any queue.
+        EXPECT_EQ(run("lpstat", {"-h", cupspdf::server(), "-W", "all", "-o"}).count(queue.name()),
+                  0);
+    }
 }
 
 TEST(Printer, TakesTheDefaultPrinterAndKeepsTheDialogsChoice) {

@@ -4,10 +4,13 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -163,47 +166,156 @@ public:
     virtual ~Sink() = default;
     virtual void write(QStringView text) = 0;
     virtual void writeLine() = 0;
-    // Releases the file or the job before it throws.
+    // Keeps the output (the file takes its name, the job goes to the
+    // printer); releases the file or the job before it throws.
     virtual void close() = 0;
+    // Ends without keeping anything, without throwing.
+    virtual void abort() noexcept = 0;
 };
 
+// Writes a new file beside the target and gives it the target's name only
+// once everything is stored, so a failed save leaves the old file as it was.
+// Only a regular file (or a new name) is written: a pipe, a device or a socket
+// would block the window on open or take the order somewhere else.
 class TextOutput::FileSink : public Sink {
 public:
-    explicit FileSink(const QString& fileName)
-        : fd_(::open(QFile::encodeName(fileName).constData(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
-        if (fd_ < 0) {
-            throw EInOutError::fromErrno(errno);
+    explicit FileSink(const QString& fileName) {
+        QByteArray target = QFile::encodeName(fileName);
+        if (target.isEmpty()) {
+            throw EInOutError::fromErrno(ENOENT);
+        }
+        struct stat existing {};
+        const bool exists = followLinks(target, existing);
+        if (exists && !S_ISREG(existing.st_mode)) {
+            throw EInOutError::fromErrno(S_ISDIR(existing.st_mode) ? EISDIR : EACCES);
+        }
+        target_ = target;
+        createTemporary();
+        if (exists) {
+            // The new file takes the old one's place: keep its permissions and,
+            // where allowed, its owner.
+            if (::fchmod(fd_, existing.st_mode & 07777) != 0) {
+                const int err = errno;
+                discard();
+                throw EInOutError::fromErrno(err);
+            }
+            if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+                [[maybe_unused]] const int ignored =
+                    ::fchown(fd_, existing.st_uid, existing.st_gid);
+            }
         }
         buffer_.reserve(bufferSize);
     }
 
-    ~FileSink() override {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
+    ~FileSink() override { discard(); }
 
     void write(QStringView text) override { append(toWindows1252(text)); }
     void writeLine() override { append(QByteArrayLiteral("\r\n")); }
 
     void close() override {
-        int err = flush();
+        int err = failed_ != 0 ? failed_ : flush();
+        if (err == 0 && ::fsync(fd_) != 0) {
+            err = errno;
+        }
         if (::close(fd_) != 0 && err == 0 && errno != EINTR) {
             err = errno;
         }
         fd_ = -1;
+        if (err == 0 && ::rename(temporary_.constData(), target_.constData()) != 0) {
+            err = errno;
+        }
         if (err != 0) {
+            discard();
             throw EInOutError::fromErrno(err);
         }
+        temporary_.clear();
     }
+
+    void abort() noexcept override { discard(); }
 
 private:
     // Small, as text files have always been buffered: a failure to store shows
     // within a line or two.
     static constexpr qsizetype bufferSize = 128;
+    // As the kernel counts symbolic links in one lookup.
+    static constexpr int maxLinks = 40;
+
+    // Follows symbolic links in `path` to the file they name, which may not
+    // exist yet. Returns whether it exists (its status in `status`).
+    static bool followLinks(QByteArray& path, struct stat& status) {
+        for (int links = 0;; ++links) {
+            if (::lstat(path.constData(), &status) != 0) {
+                if (errno == ENOENT) {
+                    return false;
+                }
+                throw EInOutError::fromErrno(errno);
+            }
+            if (!S_ISLNK(status.st_mode)) {
+                return true;
+            }
+            if (links == maxLinks) {
+                throw EInOutError::fromErrno(ELOOP);
+            }
+            QByteArray link(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlink(path.constData(), link.data(), PATH_MAX);
+            if (n < 0 || n == PATH_MAX) {
+                throw EInOutError::fromErrno(n < 0 ? errno : ENAMETOOLONG);
+            }
+            link.truncate(n);
+            if (!link.startsWith('/')) {
+                link.prepend(folderOf(path));
+            }
+            path = link;
+        }
+    }
+
+    // The folder part of a path, with its slash; empty for a bare name.
+    static QByteArray folderOf(const QByteArray& path) {
+        return path.left(path.lastIndexOf('/') + 1);
+    }
+
+    // A new file beside the target: ".<name>.<random>", within the length a
+    // name may have.
+    void createTemporary() {
+        const QByteArray folder = folderOf(target_);
+        const QByteArray name = target_.mid(folder.size()).left(NAME_MAX - 16);
+        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray suffix(8, Qt::Uninitialized);
+            for (char& c : suffix) {
+                c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+            }
+            temporary_ = folder + '.' + name + '.' + suffix;
+            fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                return;
+            }
+            if (errno != EEXIST) {
+                const int err = errno;
+                temporary_.clear();
+                throw EInOutError::fromErrno(err);
+            }
+        }
+        temporary_.clear();
+        throw EInOutError::fromErrno(EEXIST);
+    }
+
+    // Drops what was written so far; the target stays as it was.
+    void discard() noexcept {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (!temporary_.isEmpty()) {
+            ::unlink(temporary_.constData());
+            temporary_.clear();
+        }
+    }
 
     void append(const QByteArray& bytes) {
+        if (failed_ != 0) {
+            throw EInOutError::fromErrno(failed_);
+        }
         qsizetype done = 0;
         while (done < bytes.size()) {
             const qsizetype room = bufferSize - buffer_.size();
@@ -212,6 +324,8 @@ private:
             done += n;
             if (buffer_.size() == bufferSize) {
                 if (const int err = flush()) {
+                    // The file is incomplete from here on: it is never kept.
+                    failed_ = err;
                     throw EInOutError::fromErrno(err);
                 }
             }
@@ -219,7 +333,7 @@ private:
     }
 
     // Writes the buffer out; returns 0 or the errno. The buffer is emptied
-    // either way: bytes that could not be stored are lost, as on any text file.
+    // either way.
     int flush() {
         const char* data = buffer_.constData();
         size_t left = static_cast<size_t>(buffer_.size());
@@ -244,7 +358,10 @@ private:
         return err;
     }
 
-    int fd_;
+    QByteArray target_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    int failed_ = 0;
     QByteArray buffer_;
 };
 
@@ -252,15 +369,7 @@ class TextOutput::PrinterSink : public Sink {
 public:
     explicit PrinterSink(Printer& printer) : printer_(printer) { printer_.beginDoc(); }
 
-    ~PrinterSink() override {
-        if (printer_.printing()) {
-            try {
-                printer_.endDoc();
-            } catch (...) {
-                // Left by an earlier error; that one is the one reported.
-            }
-        }
-    }
+    ~PrinterSink() override { abort(); }
 
     // The printout shows what the file would hold: characters outside the
     // code page print as "?".
@@ -280,6 +389,9 @@ public:
         }
         printer_.endDoc();
     }
+
+    // A document cut short by an error is not printed.
+    void abort() noexcept override { printer_.abortDoc(); }
 
 private:
     // One document line: from the left margin, continued on the next printed
@@ -382,11 +494,7 @@ void TextOutput::closeQuietly() noexcept {
         return;
     }
     const std::unique_ptr<Sink> sink = std::move(sink_);
-    try {
-        sink->close();
-    } catch (...) {
-        // Left by an earlier error; that one is the one reported.
-    }
+    sink->abort();
 }
 
 bool TextOutput::isOpen() const {

@@ -49,25 +49,30 @@ QByteArray toWindows1252(QStringView text);
 class TextOutput {
 public:
     TextOutput();
-    // Closes without throwing.
+    // Closes without keeping, as closeQuietly() does.
     ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
 
-    // Binding closes an output still open first, without throwing.
+    // Binding closes an output still open first, without keeping it.
     void assignFile(const QString& fileName);
     void assignPrinter(Printer& printer);
 
-    // Opens for writing: the file is created, or emptied if it exists; on
-    // the printer a print job begins on the current printer.
+    // Opens for writing. A file is written beside its target and takes the
+    // target's name at close(), so an existing file stays as it was until
+    // then; only a regular file may be replaced (anything else is refused
+    // with FileAccessDenied before anything is opened). On the printer a
+    // print job begins on the current printer.
     void rewrite();
     void write(QStringView text);
     // Ends the line: CR LF in a file, the next printed line on the printer.
     void writeLine();
-    // Writes out what is buffered and closes the file, or ends the print job.
+    // Stores the file and gives it its name, or hands the print job to the
+    // printer. On failure nothing is kept and the old file is untouched.
     void close();
-    // Closes as close() does, swallowing any error; for paths that leave
-    // because of an earlier error.
+    // Closes without keeping anything: the file's old contents stay, the
+    // print job is dropped. For paths that leave because of an error, and for
+    // an output left open.
     void closeQuietly() noexcept;
     bool isOpen() const;
 
@@ -85,8 +90,8 @@ private:
     std::unique_ptr<Sink> sink_;
 };
 
-// Closes the output when the scope is left, also by an exception, so nothing
-// stays open after a failed write.
+// Closes the output without keeping it when the scope is left before
+// close(), also by an exception, so nothing stays open after a failed write.
 class TextOutputGuard {
 public:
     explicit TextOutputGuard(TextOutput& output) : output_(output) {}

@@ -4,7 +4,8 @@
 # through Qt's print dialog and the save dialog and compares the file byte
 # for byte with the document expected; prints the same order to the private
 # CUPS queue and reads the job back; turns a web order away with its note;
-# cancels each dialog. Screenshots go to OUT-DIR.
+# cancels each dialog; meets a named pipe as the file, a queue that rejects
+# jobs and one deleted while the dialog is open. Screenshots go to OUT-DIR.
 # Usage: print_session.sh ORDER-BINARY OUT-DIR
 set -euo pipefail
 order=$1 out=$2
@@ -275,6 +276,73 @@ sleep 1
 [ "$(written)" = "$snapshot" ] || fail "a cancelled dialog wrote something: $(written)"
 onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the cancelled dialogs"
 echo "ok: Cancel in the print dialog and in the save dialog wrote nothing"
+
+# Waits at most $1 seconds for the "Order" error box; prints its id.
+errorBox() { # seconds
+    local i box
+    for i in $(seq 1 $(($1 * 10))); do
+        box=$(xdotool search --onlyvisible --name '^Order$' 2>/dev/null | head -n1) || true
+        [ -n "$box" ] && { echo "$box"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Closes the error box and checks that the window still answers: "Print
+# form" opens the print dialog again, and Escape closes it.
+closeBoxAndCheckWindow() { # box what
+    focusOn "$1"
+    xdotool key Return
+    gone Order || fail "$2: the error box stayed open after Return"
+    pressPrintForm
+    local dialog
+    dialog=$(waitFor Print) || fail "$2: the window no longer answers after the error box"
+    focusOn "$dialog"
+    xdotool key Escape
+    gone Print || fail "$2: Escape left the print dialog open"
+    onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after $2"
+}
+
+# --- a named pipe as the file: refused at once, nothing waits for a reader ---
+mkfifo "$work/pipe.txt"
+snapshot=$(written)
+pressPrintForm
+printDialogChoose End
+saveDialogType pipe.txt
+box=$(errorBox 1) || fail "saving into a named pipe: no error box within a second"
+windowShot "$box" fifo-refused
+[ -p "$work/pipe.txt" ] || fail "the named pipe was replaced"
+closeBoxAndCheckWindow "$box" "saving into a named pipe"
+[ "$(written)" = "$snapshot" ] || fail "saving into a named pipe wrote something: $(written)"
+rm -f "$work/pipe.txt"
+echo "ok: a named pipe as the file showed the error box within a second; the window still answers"
+
+# --- a queue that refuses the job, and a queue deleted while the dialog is open ---
+# Named to sort last among the queues, just above print to file.
+refusing=zzrefusing$$
+uri=$(lpstat -v "$CUPS_PDF_QUEUE" | sed 's/^[^:]*: //')
+lpadmin -p "$refusing" -E -v "$uri" 2>/dev/null || fail "could not add the queue $refusing"
+cupsreject "$refusing"
+for case in rejecting deleted; do
+    [ "$case" = deleted ] && cupsaccept "$refusing"
+    snapshot=$(written)
+    pressPrintForm
+    dialog=$(waitFor Print) || fail "$case queue: \"Print form\" did not open the print dialog"
+    focusOn "$dialog"
+    xdotool key alt+n End Up
+    sleep 0.3
+    [ "$case" = deleted ] && lpadmin -x "$refusing"
+    xdotool key Return
+    gone Print || fail "$case queue: the print dialog stayed open after Print"
+    box=$(errorBox 15) || fail "$case queue: no error box within 15 s"
+    windowShot "$box" "print-$case"
+    closeBoxAndCheckWindow "$box" "$case queue"
+    [ "$(written)" = "$snapshot" ] || fail "$case queue: something was printed or written: $(written)"
+    if [ "$case" = rejecting ] && [ -n "$(lpstat -o "$refusing")" ]; then
+        fail "the rejecting queue holds a job: $(lpstat -o "$refusing")"
+    fi
+done
+echo "ok: a rejecting queue and a queue deleted while the dialog was open each showed the error box"
 stop
 
 # --- a web order only shows the note ---

@@ -1,5 +1,6 @@
 #include "CupsPdf.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -33,6 +34,25 @@ QString waitForPdf(const QString& title) {
     ADD_FAILURE() << "no PDF of the job " << title.toStdString() << " in "
                   << out.path().toStdString();
     return {};
+}
+
+QString server() {
+    return qEnvironmentVariable("CUPS_SERVER");
+}
+
+ExtraQueue::ExtraQueue() {
+    static int count = 0;
+    name_ = QStringLiteral("orderextra%1x%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    const QString device =
+        run("lpstat", {"-h", server(), "-v", qEnvironmentVariable("CUPS_PDF_QUEUE")});
+    const QString uri = device.section(QStringLiteral(": "), 1).trimmed();
+    run("lpadmin", {"-h", server(), "-p", name_, "-E", "-v", uri});
+}
+
+ExtraQueue::~ExtraQueue() {
+    QProcess remove;
+    remove.start("lpadmin", {"-h", server(), "-x", name_});
+    remove.waitForFinished(30000);
 }
 
 } // namespace cupspdf

@@ -25,4 +25,23 @@ QString run(const QString& program, const QStringList& args);
 // 90 seconds.
 QString waitForPdf(const QString& title);
 
+// The private scheduler's socket (CUPS_SERVER), for its command-line tools.
+QString server();
+
+// A queue of its own on the private scheduler, printing where the default
+// queue prints, for a test to refuse or delete; removed at the end of the
+// scope if still there.
+class ExtraQueue {
+public:
+    ExtraQueue();
+    ~ExtraQueue();
+    ExtraQueue(const ExtraQueue&) = delete;
+    ExtraQueue& operator=(const ExtraQueue&) = delete;
+
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
 } // namespace cupspdf
