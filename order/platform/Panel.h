@@ -1,4 +1,7 @@
 // A panel with an outer and an inner bevel and an optional centred caption.
+// Assistive technology reads a captioned panel as text: its caption is its
+// name (unless it has an accessible name of its own) and its text, and each
+// change of the caption is announced.
 #pragma once
 
 #include <QFrame>
