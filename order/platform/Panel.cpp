@@ -120,6 +120,7 @@ void Panel::setCaption(const QString& caption) {
         QAccessibleTextUpdateEvent replaced(this, 0, old, caption);
         QAccessible::updateAccessibility(&replaced);
     }
+    emit captionChanged();
 }
 
 void Panel::paintEvent(QPaintEvent*) {
