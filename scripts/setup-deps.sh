@@ -19,6 +19,10 @@ packages=(
   locales
   # driving the real program as a user would
   xvfb xdotool x11-utils imagemagick
+  # reading and driving the real program through the accessibility bus:
+  # a private D-Bus session, the AT-SPI bus and registry, and pyatspi for
+  # Debian's python3
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   # X client library for the close-request helper and the start benchmark
   libxcb1-dev
   # printing: a private scheduler with a PDF queue
