@@ -359,6 +359,7 @@ TEST_F(OrderWindow, TotalIsReadAsTextAndFollowsEachChange) {
     EXPECT_EQ(price->textInterface()->text(0, price->textInterface()->characterCount()),
               "Total Price: $96.95");
     // A panel's own accessible name wins over its caption; the others have one.
+    EXPECT_EQ(accessible(ui().Panel5)->role(), QAccessible::Grouping);
     EXPECT_EQ(accessible(ui().Panel5)->text(QAccessible::Name), "Shipping and total");
     EXPECT_EQ(accessible(ui().Panel5)->textInterface(), nullptr) << "no caption, no text";
 }

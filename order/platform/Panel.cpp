@@ -26,11 +26,12 @@ void drawBevel(QPainter& p, QRect& r, Panel::Bevel bevel, const QPalette& palett
     r.adjust(1, 1, -1, -1);
 }
 
-// What assistive technology sees of a panel: a frame, or a read-only text
-// when it shows a caption.
+// What assistive technology sees of a panel: a group of controls (not a
+// frame, which stands for a top-level window there), or a read-only text when
+// it shows a caption.
 class PanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Border) {}
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
 
     Panel* panel() const { return static_cast<Panel*>(widget()); }
 

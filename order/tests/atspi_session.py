@@ -118,7 +118,7 @@ def run(program):
     print("ok: fields read as " + ", ".join(repr(n) for n in names))
 
     for panel in PANELS:
-        if byRoleAndName(window, "frame", panel) is None:
+        if byRoleAndName(window, "panel", panel) is None:
             fail("no panel named %r" % panel)
 
     totals = [o for o in descendants(window) if o.name.startswith("Total Price:")]
