@@ -82,10 +82,26 @@ def plain(name):
 
 
 def main():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C")
-    program = subprocess.Popen([sys.argv[1]], env=env)
+    env = dict(os.environ, DISPLAY=os.environ["ORDER_DISPLAY"], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               LC_ALL="C")
+    desktop = pyatspi.Registry.getDesktop(0)
+    # A second start when the first ends at once: an X server that resets as
+    # the previous test's last client leaves refuses connections for a moment.
+    for attempt in (1, 2):
+        program = subprocess.Popen([sys.argv[1]], env=env)
+        app = waitFor("the program on the accessibility bus",
+                      lambda: program.poll() is not None or next(
+                          (a for a in desktop if a is not None and a.name == "Order"), None),
+                      seconds=20)
+        if app is not True or attempt == 2:
+            break
+        print("  (the program ended at start with status %d; starting it again)" % program.returncode)
     try:
-        run(program)
+        if app is None or app is True:
+            raise SystemExit("FAILED: the program did not appear on the accessibility bus (%s)"
+                             % ("it ended with status %d" % program.returncode
+                                if app is True else "20 s"))
+        run(program, app)
     finally:
         if program.poll() is None:
             program.kill()
@@ -94,13 +110,7 @@ def main():
         sys.exit(1)
 
 
-def run(program):
-    desktop = pyatspi.Registry.getDesktop(0)
-    app = waitFor("the program on the accessibility bus",
-                  lambda: next((a for a in desktop if a is not None and a.name == "Order"), None),
-                  seconds=20)
-    if app is None:
-        raise SystemExit("FAILED: the program did not appear on the accessibility bus within 20 s")
+def run(program, app):
     window = waitFor("the order window", lambda: next((w for w in app if w.name == CAPTION), None))
     if window is None:
         raise SystemExit("FAILED: no window captioned %r" % CAPTION)

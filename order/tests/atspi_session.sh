@@ -22,7 +22,11 @@ trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 xprop -root -remove AT_SPI_BUS 2>/dev/null || true
 
-XDG_RUNTIME_DIR=$runtime timeout 120 dbus-run-session -- \
+# The session's services (the bus launcher, the registry) get no DISPLAY:
+# they have no business on the X server, and a client of theirs that leaves
+# would make Xvfb reset just when the program connects. Only the program
+# gets the display.
+XDG_RUNTIME_DIR=$runtime ORDER_DISPLAY=$DISPLAY timeout 120 env -u DISPLAY dbus-run-session -- \
     /usr/bin/python3 "$(dirname "$0")/atspi_session.py" "$order" ||
     fail "the accessibility session failed (status $?)"
 echo "ok: the order window read and driven through AT-SPI"
