@@ -112,7 +112,8 @@ void Panel::setCaption(const QString& caption) {
     const QString old = caption_;
     caption_ = caption;
     update();
-    // A screen reader hears the new caption; the name follows it unless set apart.
+    // A screen reader hears the new caption: the name follows it (unless the
+    // panel has a name of its own), and so does the text.
     if (accessibleName().isEmpty()) {
         QAccessibleEvent named(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
