@@ -11,6 +11,7 @@
 #include "platform/TextOutput.h"
 
 #include <QDate>
+#include <QSignalBlocker>
 
 #include <iterator>
 #include <limits>
@@ -97,11 +98,13 @@ TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     using platform::wire;
     wire(this, &platform::Form::created, this, &TfrmRegister::FormCreate);
     wire(ui.rgPayment, &platform::RadioGroup::itemClicked, this, &TfrmRegister::rgPaymentClick);
+    // Every change of a box or of the shipping item, however the user makes it
+    // (mouse, keyboard or an assistive tool's action), not only a click.
     for (QCheckBox* box : addOnBoxes()) {
-        wire(box, &QCheckBox::clicked, this, &TfrmRegister::cbReportClick);
+        wire(box, &QCheckBox::toggled, this, &TfrmRegister::cbReportClick);
     }
-    wire(ui.CBAll, &QCheckBox::clicked, this, &TfrmRegister::cbReportClick);
-    wire(ui.ComboBox1, &QComboBox::activated, this, &TfrmRegister::cbReportClick);
+    wire(ui.CBAll, &QCheckBox::toggled, this, &TfrmRegister::cbReportClick);
+    wire(ui.ComboBox1, &QComboBox::currentIndexChanged, this, &TfrmRegister::cbReportClick);
     wire(ui.btcancel, &QPushButton::clicked, this, &TfrmRegister::btcancelClick);
     wire(ui.btPrint, &QPushButton::clicked, this, &TfrmRegister::PrintClick);
 }
@@ -116,6 +119,8 @@ void TfrmRegister::FormCreate(QObject*) {
     ui.CBMap->setText(QStringLiteral("Ziventa (Graphically map data for marketing analysis)"));
     ui.lblCost->setText(QStringLiteral("$19.95 each"));
     ui.LblTotalCost->setText(QStringLiteral("All six for $79 (Save $40)"));
+    // Setting the item from code fires no change.
+    const QSignalBlocker silent(ui.ComboBox1);
     ui.ComboBox1->setCurrentIndex(0);
 }
 

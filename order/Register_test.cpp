@@ -1,10 +1,49 @@
 #include "VendorInfo.h"
 #include "tests/OrderWindowFixture.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <functional>
 
 using platform::testing::ScriptedDialogs;
+
+namespace {
+
+// The captions a panel takes, in order: what a screen reader hears of it.
+// With a marker, the caption is replaced by the marker as soon as it changes,
+// so that a handler running a second time for the same change shows up as a
+// second caption.
+class Captions {
+public:
+    explicit Captions(platform::Panel* panel, const QString& marker = {}) {
+        connection_ = QObject::connect(panel, &platform::Panel::captionChanged, [=, this] {
+            if (panel->caption() == marker) {
+                return;
+            }
+            shown << panel->caption();
+            if (!marker.isEmpty()) {
+                panel->setCaption(marker);
+            }
+        });
+    }
+    ~Captions() { QObject::disconnect(connection_); }
+    Captions(const Captions&) = delete;
+    Captions& operator=(const Captions&) = delete;
+
+    QStringList shown;
+
+private:
+    QMetaObject::Connection connection_;
+};
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
 
 namespace {
 
@@ -270,6 +309,108 @@ TEST_F(OrderWindow, ShippingPickedWithTheKeyboardRecomputes) {
     QTest::keyClick(ui().ComboBox1, Qt::Key_Down);
     EXPECT_EQ(ui().ComboBox1->currentText(), "Priority (2nd Day) ($10)");
     EXPECT_EQ(total(), "Total Price: $29.95");
+}
+
+TEST_F(OrderWindow, EditFieldsAreNamedAndLabelledByTheLabelBesideThem) {
+    const struct {
+        QLineEdit* field;
+        QLabel* label;
+        const char* name;
+    } cases[] = {
+        {ui().edName, ui().Label1, "Name:"},
+        {ui().edCompany, ui().Label5, "Company:"},
+        {ui().edAddress1, ui().Label2, "Address:"},
+        {ui().edCity, ui().Label4, "City, State. Zip:"},
+        {ui().edCountry, ui().Label8, "Country:"},
+        {ui().EdPin, ui().Label3, "Serial No:"},
+        {ui().edVoice, ui().Label9, "Voice Phone:"},
+        {ui().edFax, ui().Label10, "Fax Phone:"},
+        {ui().edEmail, ui().Label11, "Email:"},
+        {ui().edCardNo, ui().Label22, "Card No:"},
+        {ui().edExpire, ui().Label23, "Exp Date:"},
+        {ui().edCardHolder, ui().Label24, "Holder's name:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* field = accessible(c.field);
+        EXPECT_EQ(field->role(), QAccessible::EditableText);
+        EXPECT_EQ(field->text(QAccessible::Name), c.name);
+        const auto labelledBy = field->relations(QAccessible::Label);
+        ASSERT_EQ(labelledBy.size(), 1);
+        EXPECT_EQ(labelledBy[0].first->object(), c.label);
+    }
+}
+
+TEST_F(OrderWindow, TotalIsReadAsTextAndFollowsEachChange) {
+    QAccessibleInterface* price = accessible(ui().PnlPrice);
+    EXPECT_EQ(price->role(), QAccessible::StaticText);
+    EXPECT_EQ(price->text(QAccessible::Name), "Total Price: $0.00");
+    ASSERT_NE(price->textInterface(), nullptr);
+    EXPECT_EQ(price->textInterface()->text(0, price->textInterface()->characterCount()),
+              "Total Price: $0.00");
+
+    const Captions heard(ui().PnlPrice);
+    ui().cbReport->click();
+    selectShipping(2);
+    ui().CBAll->click();   // counts as six: the total changes
+    ui().cbLabel->click(); // all six still: the total stays, nothing to hear
+    EXPECT_EQ(heard.shown,
+              QStringList({"Total Price: $24.95", "Total Price: $36.95", "Total Price: $96.95"}));
+    EXPECT_EQ(price->textInterface()->text(0, price->textInterface()->characterCount()),
+              "Total Price: $96.95");
+    // A panel's own accessible name wins over its caption; the others have one.
+    EXPECT_EQ(accessible(ui().Panel5)->role(), QAccessible::Grouping);
+    EXPECT_EQ(accessible(ui().Panel5)->text(QAccessible::Name), "Shipping and total");
+    EXPECT_EQ(accessible(ui().Panel5)->textInterface(), nullptr) << "no caption, no text";
+}
+
+TEST_F(OrderWindow, EveryUserChangeRecomputesTheTotalExactlyOnce) {
+    const auto toggleAction = [](QWidget* w) {
+        accessible(w)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const auto wheelDown = [](QWidget* w) {
+        QWheelEvent wheel(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    };
+    const struct {
+        const char* how;
+        std::function<void(Ui::TfrmRegister&)> change;
+        const char* total;
+    } cases[] = {
+        {"mouse", [](auto& ui) { QTest::mouseClick(ui.cbReport, Qt::LeftButton); }, "24.95"},
+        {"Space", [](auto& ui) { QTest::keyClick(ui.cbEvent, Qt::Key_Space); }, "44.90"},
+        {"Toggle action", [&](auto& ui) { toggleAction(ui.cbLabel); }, "64.85"},
+        {"Toggle action on all", [&](auto& ui) { toggleAction(ui.CBAll); }, "84.95"},
+        {"untick by Toggle action", [&](auto& ui) { toggleAction(ui.CBAll); }, "64.85"},
+        {"shipping by arrow key", [](auto& ui) { QTest::keyClick(ui.ComboBox1, Qt::Key_Down); },
+         "69.85"},
+        {"shipping by wheel", [&](auto& ui) { wheelDown(ui.ComboBox1); }, "76.85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            // Once the new total is heard, the marker replaces it; a second
+            // run of the handler for the same change would put the total back.
+            const Captions heard(ui().PnlPrice, QStringLiteral("marker"));
+            c.change(ui());
+            EXPECT_EQ(heard.shown, QStringList{QString("Total Price: $") + c.total});
+            EXPECT_EQ(total(), "marker");
+        }
+        form->GetCost(); // the total in place of the marker for the next change
+    }
+}
+
+TEST_F(OrderWindow, ShippingSetFromCodeChangesNothingElse) {
+    ui().cbReport->click();
+    ui().ComboBox1->setFocus();
+    QTest::keyClick(ui().ComboBox1, Qt::Key_End);
+    ASSERT_EQ(total(), "Total Price: $29.95");
+    const Captions heard(ui().PnlPrice);
+    form->FormCreate(form.get()); // sets the first shipping item again
+    EXPECT_EQ(ui().ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(total(), "Total Price: $29.95") << "setting the item from code fired a change";
+    EXPECT_TRUE(heard.shown.isEmpty());
 }
 
 // Run by the order_tests.regional_de_DE entry under LC_ALL=de_DE.UTF-8.

@@ -20,6 +20,10 @@ packages=(
   # driving the real program as a user would; xauth for xvfb-run (only
   # recommended by xvfb, so not installed without it)
   xvfb xauth xdotool x11-utils imagemagick
+  # reading and driving the real program through the accessibility bus:
+  # a private D-Bus session, the AT-SPI bus and registry, and pyatspi for
+  # Debian's python3
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   # X client library for the close-request helper and the start benchmark
   libxcb1-dev
   # printing: a private scheduler whose queue keeps each job's PDF; poppler's

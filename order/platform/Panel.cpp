@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace platform {
@@ -24,9 +26,74 @@ void drawBevel(QPainter& p, QRect& r, Panel::Bevel bevel, const QPalette& palett
     r.adjust(1, 1, -1, -1);
 }
 
+// What assistive technology sees of a panel: a group of controls (not a
+// frame, which stands for a top-level window there), or a read-only text when
+// it shows a caption.
+class PanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    Panel* panel() const { return static_cast<Panel*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !panel()->caption().isEmpty()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::Role role() const override {
+        return panel()->caption().isEmpty() ? QAccessibleWidget::role() : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return panel()->caption();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    // The caption as a read-only text without caret or selection.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString caption = panel()->caption();
+        if (startOffset < 0 || endOffset < startOffset || endOffset > caption.size()) {
+            return {};
+        }
+        return caption.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(panel()->caption().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+};
+
+QAccessibleInterface* panelAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(Panel::staticMetaObject.className())) {
+        return new PanelAccessible(static_cast<Panel*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
-Panel::Panel(QWidget* parent) : QFrame(parent) {}
+Panel::Panel(QWidget* parent) : QFrame(parent) {
+    static const bool factoryInstalled = (QAccessible::installFactory(panelAccessible), true);
+    Q_UNUSED(factoryInstalled);
+}
 
 void Panel::setBevelOuter(Bevel bevel) {
     outer_ = bevel;
@@ -39,8 +106,23 @@ void Panel::setBevelInner(Bevel bevel) {
 }
 
 void Panel::setCaption(const QString& caption) {
+    if (caption == caption_) {
+        return;
+    }
+    const QString old = caption_;
     caption_ = caption;
     update();
+    // A screen reader hears the new caption: the name follows it (unless the
+    // panel has a name of its own), and so does the text.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    if (!old.isEmpty() && !caption.isEmpty()) {
+        QAccessibleTextUpdateEvent replaced(this, 0, old, caption);
+        QAccessible::updateAccessibility(&replaced);
+    }
+    emit captionChanged();
 }
 
 void Panel::paintEvent(QPaintEvent*) {

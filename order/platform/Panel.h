@@ -1,4 +1,7 @@
 // A panel with an outer and an inner bevel and an optional centred caption.
+// Assistive technology reads a captioned panel as text: its caption is its
+// name (unless it has an accessible name of its own) and its text, and each
+// change of the caption is announced.
 #pragma once
 
 #include <QFrame>
@@ -10,7 +13,7 @@ class Panel : public QFrame {
     Q_OBJECT
     Q_PROPERTY(Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
     Q_PROPERTY(Bevel bevelInner READ bevelInner WRITE setBevelInner)
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
 public:
     enum Bevel { BevelNone, BevelLowered, BevelRaised };
     Q_ENUM(Bevel)
@@ -23,6 +26,9 @@ public:
     void setBevelInner(Bevel bevel);
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
+
+signals:
+    void captionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

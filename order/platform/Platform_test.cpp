@@ -11,6 +11,7 @@
 #include "Exception.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 using namespace platform;
@@ -204,6 +206,45 @@ TEST(RadioGroups, UserClicksReportAndCodeSetsSilently) {
     // Items share the room below the caption in equal rows.
     EXPECT_EQ(group.button(1)->y() - group.button(0)->y(), group.button(0)->height());
     EXPECT_LE(group.button(2)->geometry().bottom(), group.height());
+}
+
+TEST(RadioGroups, EveryWayTheUserSelectsReportsOnce) {
+    RadioGroup group;
+    group.resize(238, 99);
+    group.setItems({"a", "b", "c"});
+    group.setItemIndex(0);
+    group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
+    const auto toggleAction = [&](int i) {
+        QAccessible::queryAccessibleInterface(group.button(i))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> select;
+        int index, reports;
+    } cases[] = {
+        {"mouse",
+         [&] {
+             QRadioButton* b = group.button(2);
+             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+         },
+         2, 1},
+        {"arrow key", [&] { QTest::keyClick(group.button(2), Qt::Key_Up); }, 1, 1},
+        {"Toggle action", [&] { toggleAction(0); }, 0, 1},
+        {"Toggle action on the selected item", [&] { toggleAction(0); }, 0, 0},
+        {"from code", [&] { group.setItemIndex(2); }, 2, 0},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy clicks(&group, &RadioGroup::itemClicked);
+        c.select();
+        EXPECT_EQ(group.itemIndex(), c.index) << c.how;
+        EXPECT_EQ(clicks.count(), c.reports) << c.how;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(group.button(i)->isChecked(), i == c.index) << c.how;
+        }
+    }
 }
 
 TEST(CurrencyText, FollowsTheRegionalSettings) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace platform {
 
@@ -18,8 +19,10 @@ void RadioGroup::setItems(const QStringList& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         const int index = static_cast<int>(i);
-        connect(button, &QRadioButton::clicked, this, [this, index] {
-            if (index != itemIndex_) {
+        // Any way the user selects an item (mouse, arrow keys, an assistive
+        // tool's toggle action) checks its button; code does so silently.
+        connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked && !settingButtons_ && index != itemIndex_) {
                 itemIndex_ = index;
                 updateButtons();
                 emit itemClicked();
@@ -41,6 +44,7 @@ void RadioGroup::setItemIndex(int index) {
 }
 
 void RadioGroup::updateButtons() {
+    const QScopedValueRollback setting(settingButtons_, true);
     for (qsizetype i = 0; i < buttons_.size(); ++i) {
         const bool selected = i == itemIndex_;
         buttons_[i]->setChecked(selected);

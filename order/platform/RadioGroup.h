@@ -40,6 +40,7 @@ private:
     QStringList items_;
     QList<QRadioButton*> buttons_;
     int itemIndex_ = -1;
+    bool settingButtons_ = false;
 };
 
 } // namespace platform
