@@ -42,7 +42,7 @@ windowShot() { # window-id name
 
 # Keys go to the focused window; without a window manager, focus it first.
 focusOn() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
     sleep 0.2
 }
 

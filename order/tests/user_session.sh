@@ -17,7 +17,7 @@ start() {
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     x=$X y=$Y
     [ "$WIDTH" = 628 ] && [ "$HEIGHT" = 448 ] || fail "window is ${WIDTH}x${HEIGHT}, not 628x448"
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
     sleep 0.3
 }
 
@@ -48,7 +48,7 @@ waitExit() {
 
 # Keys go to the focused window: a key sent to the box itself would outlive it.
 answer() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool key "$2"
 }
 
@@ -82,7 +82,7 @@ for region in "269 23 99 6" "165 24 226 413"; do
 done
 [ "$(changed start answered-no 16 17 14 211)" -gt 0 ] || fail "answering No unticked the add-on"
 
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
 box=$(confirmBox) || fail "Escape did not ask the Cancel question a second time"
 answer "$box" Return
