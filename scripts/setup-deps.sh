@@ -26,6 +26,8 @@ packages=(
   poppler-utils libqt6printsupport6
   # character set conversion of the order document
   libc-bin
+  # checking the manual pages (man -l, lexgrog)
+  man-db groff-base
 )
 
 sudo_cmd=()

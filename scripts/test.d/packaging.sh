@@ -28,7 +28,7 @@ if ! lintian --fail-on error,warning "${debs[@]}" >"$out/lintian.log" 2>&1 ||
   cat "$out/lintian.log"
   fail "lintian reported errors or warnings"
 else
-  echo "packaging: lintian: no errors or warnings$(grep -c '' "$out/lintian.log" | sed 's/^0$//; s/^\(.\+\)$/ (\1 lines of other tags)/')"
+  echo "packaging: lintian: no errors or warnings ($(grep -cE '^[A-Z]: ' "$out/lintian.log") other tags)"
 fi
 
 # What each package holds, files and links, nothing more.
@@ -123,7 +123,7 @@ installCheck() {
     source order/tests/xsession.sh
     cd "$unpacked"
     startOrder
-    build/order/x11_close_request "$wid" 2>/dev/null || "$root/build/order/x11_close_request" "$wid"
+    "$root/build/order/x11_close_request" "$wid" || fail "no close request sent"
     for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     wait "$pid" || fail "order ended with status $?"
   ) || fail "the installed order"
