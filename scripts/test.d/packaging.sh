@@ -125,11 +125,12 @@ installCheck() {
     startOrder
     "$root/build/order/x11_close_request" "$wid" || fail "no close request sent"
     for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "order did not end within 10 s of the close request"
     wait "$pid" || fail "order ended with status $?"
   ) || fail "the installed order"
 
   local got status
-  got=$(zonmere-lookup 00401 99950 ABCDE 2>"$out/lookup.err") && status=0 || status=$?
+  got=$(/usr/bin/zonmere-lookup 00401 99950 ABCDE 2>"$out/lookup.err") && status=0 || status=$?
   [ "$got" = $'00401\t41.138068999978714\n99950\t56.003664000018034' ] &&
     [ "$(cat "$out/lookup.err")" = "ABCDE: 'CDE' is not a valid integer value" ] &&
     [ "$status" = 1 ] || fail "installed zonmere-lookup: status $status, said: $got / $(cat "$out/lookup.err")"
