@@ -33,6 +33,8 @@ packages=(
   libcups2-dev
   # character set conversion of the order document
   libc-bin
+  # checking the manual pages (man -l, lexgrog)
+  man-db groff-base
 )
 
 # Runs a command as root: directly when root, otherwise through sudo.

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian packages order, libzonmere1, libzonmere-dev and
+# zonmere-tools from this tree with dpkg-buildpackage and leaves the .deb
+# files in OUT-DIR (default build-deb/). Installs what packaging needs first,
+# with sudo when not run as root. The packages' own test run is skipped
+# (nocheck): scripts/test.sh runs the same tests.
+# Usage: bash scripts/package.sh [OUT-DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+out=$(realpath -m "${1:-build-deb}")
+jobs=${JOBS:-2}
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+tools=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream git)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+updated=
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "package: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -q
+  updated=1
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# dpkg-buildpackage writes next to the source folder: build in a copy of the
+# tree (tracked and new files, no build folders) under a temporary folder.
+stage=$(mktemp -d "${TMPDIR:-/tmp}/order-package.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+src=$stage/order-1.0
+mkdir "$src"
+git ls-files -z -c -o --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf - | tar -xf - -C "$src"
+
+if ! (cd "$src" && dpkg-checkbuilddeps -Pnocheck 2>/dev/null); then
+  echo "package: installing the build dependencies"
+  [ -n "$updated" ] || "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get build-dep -y -q --no-install-recommends -P nocheck "$src"
+fi
+
+mkdir -p "$out"
+log=$out/build.log
+echo "package: building in $src (log: $log)"
+if ! (cd "$src" && DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" \
+        dpkg-buildpackage -b -us -uc --build-profiles=nocheck) >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "package: dpkg-buildpackage failed (log: $log)" >&2
+  exit 1
+fi
+rm -f "$out"/*.deb
+mv "$stage"/*.deb "$out"/
+for deb in "$out"/*.deb; do
+  printf 'package: %-40s %6s KiB installed\n' "$(basename "$deb")" "$(dpkg-deb -f "$deb" Installed-Size)"
+done
+echo "package: done in $(($(date +%s) - started)) s"
