@@ -24,34 +24,32 @@ std::vector<long double> sampleValues() {
     return v;
 }
 
+[[gnu::noinline]] void extendedToSixByteCalled(long double x, SixByteReal& r) {
+    ExtendedToSixByte(x, r);
+}
+
+[[gnu::noinline]] long double sixByteToExtendedCalled(const SixByteReal& r) {
+    return SixByteToExtended(r);
+}
+
+// The conversion is a template argument, so the inline one is inlined into
+// the loop and the called one stays a call.
+template <void (*convert)(long double, SixByteReal&)>
 void BM_ExtendedToSixByte(benchmark::State& state) {
     const auto values = sampleValues();
     std::vector<SixByteReal> out(kBlock);
     for (auto _ : state) {
         for (std::size_t i = 0; i < kBlock; ++i)
-            ExtendedToSixByte(values[i], out[i]);
+            convert(values[i], out[i]);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
-BENCHMARK(BM_ExtendedToSixByte);
+BENCHMARK_TEMPLATE(BM_ExtendedToSixByte, ExtendedToSixByte)->Name("BM_ExtendedToSixByte");
+BENCHMARK_TEMPLATE(BM_ExtendedToSixByte, extendedToSixByteCalled)
+    ->Name("BM_ExtendedToSixByteCalled");
 
-[[gnu::noinline]] void extendedToSixByteCalled(long double x, SixByteReal& r) {
-    ExtendedToSixByte(x, r);
-}
-
-void BM_ExtendedToSixByteCalled(benchmark::State& state) {
-    const auto values = sampleValues();
-    std::vector<SixByteReal> out(kBlock);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kBlock; ++i)
-            extendedToSixByteCalled(values[i], out[i]);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
-}
-BENCHMARK(BM_ExtendedToSixByteCalled);
-
+template <long double (*convert)(const SixByteReal&)>
 void BM_SixByteToExtended(benchmark::State& state) {
     const auto values = sampleValues();
     std::vector<SixByteReal> reals(kBlock);
@@ -60,31 +58,14 @@ void BM_SixByteToExtended(benchmark::State& state) {
     std::vector<long double> out(kBlock);
     for (auto _ : state) {
         for (std::size_t i = 0; i < kBlock; ++i)
-            out[i] = SixByteToExtended(reals[i]);
+            out[i] = convert(reals[i]);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
 }
-BENCHMARK(BM_SixByteToExtended);
-
-[[gnu::noinline]] long double sixByteToExtendedCalled(const SixByteReal& r) {
-    return SixByteToExtended(r);
-}
-
-void BM_SixByteToExtendedCalled(benchmark::State& state) {
-    const auto values = sampleValues();
-    std::vector<SixByteReal> reals(kBlock);
-    for (std::size_t k = 0; k < kBlock; ++k)
-        ExtendedToSixByte(values[k], reals[k]);
-    std::vector<long double> out(kBlock);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kBlock; ++i)
-            out[i] = sixByteToExtendedCalled(reals[i]);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBlock));
-}
-BENCHMARK(BM_SixByteToExtendedCalled);
+BENCHMARK_TEMPLATE(BM_SixByteToExtended, SixByteToExtended)->Name("BM_SixByteToExtended");
+BENCHMARK_TEMPLATE(BM_SixByteToExtended, sixByteToExtendedCalled)
+    ->Name("BM_SixByteToExtendedCalled");
 
 // Floor for the inline conversions: reading one 80-bit value and storing it.
 void BM_CopyExtended(benchmark::State& state) {
