@@ -12,16 +12,8 @@ set -euo pipefail
 
 package=zipcodes@8.0.0
 
-for tool in node npm; do
-    command -v "$tool" >/dev/null || { echo "bench-zipcodes-npm: $tool is needed" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-npm pack "$package" >npm.log 2>&1 || { cat npm.log >&2; exit 1; }
-mkdir zipcodes
-tar xzf zipcodes-*.tgz -C zipcodes
+source "$(dirname "$0")/lib/npm.sh"
+npm_unpack bench-zipcodes-npm "$package"
 
 node - "$package" <<'JS'
 const zipcodes = require('./zipcodes/package');
