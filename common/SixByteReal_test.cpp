@@ -2,20 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
 
 namespace {
 
-long double fromFields(std::uint64_t significand, std::uint16_t signAndExponent) {
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &significand, 8);
-    std::memcpy(raw + 8, &signAndExponent, 2);
-    long double x;
-    std::memcpy(&x, raw, sizeof x);
-    return x;
-}
+using Narrow = void (*)(long double, SixByteReal&);
+using Widen = long double (*)(const SixByteReal&);
+
+// The conversions every build uses, and the by-value pair beside them, which
+// is what they are where long double is not the x87 format: testing it here
+// too keeps it honest on every machine.
+const std::pair<const char*, Narrow> kNarrowers[] = {
+    {"ExtendedToSixByte", ExtendedToSixByte},
+    {"narrowByValue", sixbyte_detail::narrowByValue},
+};
+const std::pair<const char*, Widen> kWideners[] = {
+    {"SixByteToExtended", SixByteToExtended},
+    {"widenByValue", sixbyte_detail::widenByValue},
+};
 
 std::string hex(const SixByteReal& r) {
     char buf[32];
@@ -24,10 +31,21 @@ std::string hex(const SixByteReal& r) {
     return buf;
 }
 
-SixByteReal narrow(long double x) {
-    SixByteReal r{{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}};
-    ExtendedToSixByte(x, r);
+SixByteReal randomBytes(std::mt19937_64& rng) {
+    const std::uint64_t bits = rng();
+    SixByteReal r;
+    for (int k = 0; k < 6; ++k)
+        r.bytes[k] = static_cast<std::uint8_t>(bits >> (8 * k));
     return r;
+}
+
+// Same value and same sign: what tells -1.0, 0.0 and -0.0 apart in every
+// format, where comparing bytes would also compare padding.
+::testing::AssertionResult sameValue(long double a, long double b) {
+    if (a == b && std::signbit(a) == std::signbit(b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << static_cast<double>(a) << " vs " << static_cast<double>(b);
 }
 
 struct NarrowCase {
@@ -64,12 +82,18 @@ const NarrowCase kNarrowCases[] = {
     {"too small and negative", -std::ldexp(1.0L, -130), "00 00 00 00 00 00"},
     {"zero", 0.0L, "00 00 00 00 00 00"},
     {"negative zero loses its sign", -0.0L, "00 00 00 00 00 00"},
-    {"extended denormal", fromFields(1, 0), "00 00 00 00 00 00"},
+    {"extended denormal", std::numeric_limits<long double>::denorm_min(), "00 00 00 00 00 00"},
+    {"smallest normal extended", -std::numeric_limits<long double>::min(), "00 00 00 00 00 00"},
 };
 
 TEST(SixByteReal, NarrowsNamedValues) {
-    for (const auto& c : kNarrowCases)
-        EXPECT_EQ(hex(narrow(c.value)), c.bytes) << c.name;
+    for (const auto& [conversion, narrow] : kNarrowers) {
+        for (const auto& c : kNarrowCases) {
+            SixByteReal r{{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}};
+            narrow(c.value, r);
+            EXPECT_EQ(hex(r), c.bytes) << conversion << ": " << c.name;
+        }
+    }
 }
 
 TEST(SixByteReal, OverflowKeepsTheDestination) {
@@ -84,50 +108,52 @@ TEST(SixByteReal, OverflowKeepsTheDestination) {
         std::numeric_limits<long double>::signaling_NaN(),
         std::numeric_limits<long double>::max(),
     };
-    for (long double x : tooLarge) {
-        SixByteReal r{{1, 2, 3, 4, 5, 6}};
-        try {
-            ExtendedToSixByte(x, r);
-            ADD_FAILURE() << "no overflow for " << static_cast<double>(x);
-        } catch (const std::exception& e) {
-            EXPECT_STREQ(e.what(), "Floating point overflow");
-            EXPECT_NE(dynamic_cast<const EOverflow*>(&e), nullptr);
+    for (const auto& [conversion, narrow] : kNarrowers) {
+        for (long double x : tooLarge) {
+            SixByteReal r{{1, 2, 3, 4, 5, 6}};
+            try {
+                narrow(x, r);
+                ADD_FAILURE() << conversion << ": no overflow for " << static_cast<double>(x);
+            } catch (const std::exception& e) {
+                EXPECT_STREQ(e.what(), "Floating point overflow");
+                EXPECT_NE(dynamic_cast<const EOverflow*>(&e), nullptr);
+            }
+            EXPECT_EQ(hex(r), "01 02 03 04 05 06") << conversion;
         }
-        EXPECT_EQ(hex(r), "01 02 03 04 05 06");
     }
 }
 
-TEST(SixByteReal, WideningExponentByteZeroIsPositiveZero) {
-    const long double x = SixByteToExtended(SixByteReal{{0x00, 0x12, 0x34, 0x56, 0x78, 0x9A}});
-    EXPECT_EQ(x, 0.0L);
-    EXPECT_FALSE(std::signbit(x));
-}
-
 TEST(SixByteReal, WidensExactly) {
-    EXPECT_EQ(SixByteToExtended(SixByteReal{{0x81, 0, 0, 0, 0, 0x80}}), -1.0L);
-    EXPECT_EQ(SixByteToExtended(SixByteReal{{0x01, 0, 0, 0, 0, 0}}), std::ldexp(1.0L, -128));
-    EXPECT_EQ(SixByteToExtended(SixByteReal{{0x86, 0xBE, 0xF5, 0x61, 0x8D, 0x24}}),
-              32.0L * (1.0L + static_cast<long double>(0x248D61F5BEull) / std::ldexp(1.0L, 39)));
+    for (const auto& [conversion, widen] : kWideners) {
+        // Exponent byte 0 gives +0.0, whatever the other bytes hold.
+        EXPECT_TRUE(sameValue(widen(SixByteReal{{0x00, 0x12, 0x34, 0x56, 0x78, 0x9A}}), 0.0L))
+            << conversion;
+        EXPECT_TRUE(sameValue(widen(SixByteReal{{0x81, 0, 0, 0, 0, 0x80}}), -1.0L)) << conversion;
+        EXPECT_TRUE(sameValue(widen(SixByteReal{{0x01, 0, 0, 0, 0, 0}}), std::ldexp(1.0L, -128)))
+            << conversion;
+        EXPECT_TRUE(sameValue(
+            widen(SixByteReal{{0x86, 0xBE, 0xF5, 0x61, 0x8D, 0x24}}),
+            32.0L * (1.0L + static_cast<long double>(0x248D61F5BEull) / std::ldexp(1.0L, 39))))
+            << conversion;
+    }
 }
 
-// The widened value, bit for bit, is the fields moved into place: the
-// exponent rebiased, the fraction under the explicit integer bit, the sign.
-TEST(SixByteReal, WideningPlacesEveryField) {
+// The widened value is the fields read back: (-1)^s (1 + f / 2^39) 2^(e - 129).
+TEST(SixByteReal, WideningReadsEveryField) {
     std::mt19937_64 rng(11);
     for (int i = 0; i < 200000; ++i) {
-        const std::uint64_t bits = rng();
-        SixByteReal r;
-        std::memcpy(r.bytes, &bits, 6);
+        SixByteReal r = randomBytes(rng);
         if (i < 256)
             r.bytes[0] = static_cast<std::uint8_t>(i);
-        const std::uint64_t fraction = (bits >> 8) & ((std::uint64_t{1} << 39) - 1);
-        const auto signAndExponent =
-            static_cast<std::uint16_t>((bits >> 32 & 0x8000) | (r.bytes[0] + 16383 - 129));
+        std::uint64_t fraction = r.bytes[5] & 0x7Fu;
+        for (int k = 4; k >= 1; --k)
+            fraction = fraction << 8 | r.bytes[k];
+        const long double magnitude = std::ldexp(
+            static_cast<long double>(std::uint64_t{1} << 39 | fraction), r.bytes[0] - 129 - 39);
         const long double expected =
-            r.bytes[0] == 0 ? 0.0L
-                            : fromFields(std::uint64_t{1} << 63 | fraction << 24, signAndExponent);
-        const long double widened = SixByteToExtended(r);
-        ASSERT_EQ(std::memcmp(&widened, &expected, 10), 0) << hex(r);
+            r.bytes[0] == 0 ? 0.0L : (r.bytes[5] & 0x80 ? -magnitude : magnitude);
+        for (const auto& [conversion, widen] : kWideners)
+            ASSERT_TRUE(sameValue(widen(r), expected)) << conversion << " " << hex(r);
     }
 }
 
@@ -135,81 +161,95 @@ TEST(SixByteReal, WideningPlacesEveryField) {
 TEST(SixByteReal, RoundTripKeepsEveryNonzeroPattern) {
     std::mt19937_64 rng(20261212);
     for (int i = 0; i < 200000; ++i) {
-        std::uint64_t bits = rng();
-        SixByteReal r;
-        std::memcpy(r.bytes, &bits, 6);
+        SixByteReal r = randomBytes(rng);
         if (i < 256)
             r.bytes[0] = static_cast<std::uint8_t>(i); // every exponent byte at least once
-        SixByteReal back{};
-        ExtendedToSixByte(SixByteToExtended(r), back);
-        if (r.bytes[0] == 0) {
-            ASSERT_EQ(back, SixByteReal{}) << hex(r);
-        } else {
-            ASSERT_EQ(back, r) << hex(r);
+        const SixByteReal expected = r.bytes[0] == 0 ? SixByteReal{} : r;
+        for (std::size_t k = 0; k < std::size(kNarrowers); ++k) {
+            SixByteReal back{};
+            kNarrowers[k].second(kWideners[k].second(r), back);
+            ASSERT_EQ(back, expected) << kNarrowers[k].first << " " << hex(r);
         }
     }
 }
 
-// Random 80-bit patterns: the result is the nearest six-byte real, with ties
-// away from zero. Checked by extended arithmetic on the widened result, which
-// is exact here because both values share a binade.
+// A value in [1, 2) with every significant bit of long double drawn at random.
+long double randomSignificand(std::mt19937_64& rng) {
+    constexpr int digits = std::numeric_limits<long double>::digits;
+    long double m = 1.0L;
+    for (int have = 1; have < digits;) {
+        const int take = std::min(digits - have, 32);
+        have += take;
+        m += std::ldexp(static_cast<long double>(rng() >> (64 - take)), 1 - have);
+    }
+    return m;
+}
+
+// Random values at the platform's full precision: the result is the nearest
+// six-byte real, with ties away from zero. Checked by arithmetic on the
+// widened result, which is exact here because both values share a binade.
 TEST(SixByteReal, NarrowingIsNearestWithTiesAwayFromZero) {
+    const long double limit = (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, 126);
+    const long double smallestRoundingUp = (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, -129);
     std::mt19937_64 rng(7);
-    const auto check = [](std::uint64_t m, std::uint16_t se) {
-        const long double x = fromFields(m, se);
-        const int exponent = se & 0x7FFF;
-        const bool normal = (m >> 63) != 0;
-        if (exponent == 0x7FFF || !normal || exponent == 0)
-            return; // covered by the fixed cases and the literal-rule test below
-        const long double ulp = std::ldexp(1.0L, exponent - 16383 - 39);
-        const long double limit = (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, 126);
-        SixByteReal r{};
-        if (std::fabs(x) >= limit) {
-            EXPECT_THROW(ExtendedToSixByte(x, r), EOverflow) << static_cast<double>(x);
-            return;
-        }
-        ExtendedToSixByte(x, r);
-        const long double y = SixByteToExtended(r);
-        const long double smallestRoundingUp =
-            (2.0L - std::ldexp(1.0L, -40)) * std::ldexp(1.0L, -129);
-        if (std::fabs(x) < smallestRoundingUp) {
-            ASSERT_EQ(r, SixByteReal{});
-            return;
-        }
-        const long double d = std::fabs(x - y);
-        ASSERT_LE(d, ulp / 2) << hex(r);
-        if (d == ulp / 2) {
-            ASSERT_GT(std::fabs(y), std::fabs(x)) << hex(r);
-        }
-        ASSERT_EQ(std::signbit(x), std::signbit(y));
-    };
     for (int i = 0; i < 200000; ++i) {
-        std::uint64_t m = rng() | (std::uint64_t{1} << 63);
-        if (i % 4 == 0)
-            m = (m & ~std::uint64_t{0xFFFFFF}) | (std::uint64_t{1} << 23); // exact ties
-        if (i % 7 == 0)
-            m |= 0x7FFFFFFFFF800000ull; // carries into the exponent
-        const auto sign = static_cast<std::uint16_t>((rng() & 1) << 15);
-        std::uint16_t exponent;
+        long double m = randomSignificand(rng);
+        if (i % 4 == 0) // exact ties: 40 bits, then a one, then zeros
+            m = std::ldexp(std::floor(std::ldexp(m, 39)), -39) + std::ldexp(1.0L, -40);
+        if (i % 7 == 0) // the first dropped bit set under 40 ones: carries into the exponent
+            m = 2.0L - std::ldexp(1.0L, -40) + std::ldexp(m - 1.0L, -41);
+        int exponent;
         switch (i % 3) {
         case 0:
-            exponent = static_cast<std::uint16_t>(16254 + rng() % 256);
+            exponent = -128 + static_cast<int>(rng() % 255);
             break; // in range
         case 1:
-            exponent = static_cast<std::uint16_t>(16254 - 3 + rng() % 6);
-            break; // 2^-129..2^-128
+            exponent = -131 + static_cast<int>(rng() % 6);
+            break; // around 2^-128
         default:
-            exponent = static_cast<std::uint16_t>(16254 + 253 + rng() % 6);
-            break; // 2^127
+            exponent = 124 + static_cast<int>(rng() % 6);
+            break; // around 2^127
         }
-        check(m, static_cast<std::uint16_t>(sign | exponent));
+        const long double x = (rng() & 1 ? -1 : 1) * std::ldexp(m, exponent);
+        for (const auto& [conversion, narrow] : kNarrowers) {
+            SixByteReal r{};
+            if (std::fabs(x) >= limit) {
+                ASSERT_THROW(narrow(x, r), EOverflow)
+                    << conversion << " " << static_cast<double>(x);
+                continue;
+            }
+            narrow(x, r);
+            if (std::fabs(x) < smallestRoundingUp) {
+                ASSERT_EQ(r, SixByteReal{}) << conversion;
+                continue;
+            }
+            const long double y = SixByteToExtended(r);
+            const long double ulp = std::ldexp(1.0L, std::ilogb(x) - 39);
+            const long double d = std::fabs(x - y);
+            ASSERT_LE(d, ulp / 2) << conversion << " " << hex(r);
+            if (d == ulp / 2) {
+                ASSERT_GT(std::fabs(y), std::fabs(x)) << conversion << " " << hex(r);
+            }
+            ASSERT_EQ(std::signbit(x), std::signbit(y)) << conversion;
+        }
     }
 }
 
-// Denormal, pseudo-denormal and unnormal patterns follow the field rule: the
-// top 40 significand bits, rounded on the first dropped bit, under the biased
-// exponent, with the stored integer bit replaced by the sign.
-TEST(SixByteReal, NonNormalPatternsFollowTheFieldRule) {
+#if SIXBYTE_X87_EXTENDED
+
+long double fromFields(std::uint64_t significand, std::uint16_t signAndExponent) {
+    unsigned char raw[sizeof(long double)] = {};
+    std::memcpy(raw, &significand, 8);
+    std::memcpy(raw + 8, &signAndExponent, 2);
+    long double x;
+    std::memcpy(&x, raw, sizeof x);
+    return x;
+}
+
+// Denormal, pseudo-denormal and unnormal x87 patterns follow the field rule:
+// the top 40 significand bits, rounded on the first dropped bit, under the
+// biased exponent, with the stored integer bit replaced by the sign.
+TEST(SixByteReal, NonNormalX87PatternsFollowTheFieldRule) {
     std::mt19937_64 rng(99);
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t m = rng() >> 1; // integer bit clear
@@ -231,6 +271,36 @@ TEST(SixByteReal, NonNormalPatternsFollowTheFieldRule) {
         ASSERT_EQ(stored >> 39, sign ? 1u : 0u);
     }
 }
+
+// Random normal x87 patterns, every exponent: the field code and the
+// by-value code agree on the bytes and on overflow.
+TEST(SixByteReal, X87AndByValueNarrowingAgree) {
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t m = rng() | std::uint64_t{1} << 63;
+        if (i % 4 == 0)
+            m = (m & ~std::uint64_t{0xFFFFFF}) | (std::uint64_t{1} << 23);
+        const auto signAndExponent = static_cast<std::uint16_t>(
+            (rng() & 0x8000) | (i % 2 ? 16254 - 4 + rng() % 264 : 1 + rng() % 0x7FFE));
+        const long double x = fromFields(m, signAndExponent);
+        SixByteReal fields{{1, 2, 3, 4, 5, 6}}, byValue{{1, 2, 3, 4, 5, 6}};
+        bool fieldsOverflow = false, byValueOverflow = false;
+        try {
+            ExtendedToSixByte(x, fields);
+        } catch (const EOverflow&) {
+            fieldsOverflow = true;
+        }
+        try {
+            sixbyte_detail::narrowByValue(x, byValue);
+        } catch (const EOverflow&) {
+            byValueOverflow = true;
+        }
+        ASSERT_EQ(fields, byValue) << static_cast<double>(x);
+        ASSERT_EQ(fieldsOverflow, byValueOverflow) << static_cast<double>(x);
+    }
+}
+
+#endif
 
 TEST(SixByteReal, Layout) {
     static_assert(std::is_trivially_copyable_v<SixByteReal>);

@@ -1,6 +1,7 @@
 // The one export of libZonmere.so.
 #include "Zonmere.h"
 
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -29,12 +30,16 @@ std::string_view piece(std::string_view text, std::size_t first, std::size_t cou
 }
 
 // The first five characters of a text of at least five, in bytes 3..7 of
-// the word (bytes 0..2 are the top of the length). One 8-byte load that
-// starts 3 bytes into the text's header and ends on the fifth character, so
-// it reads nothing outside the header and the text.
+// the word, counting from its least significant byte (bytes 0..2 are three
+// bytes of the length). One 8-byte load that starts 3 bytes into the text's
+// header and ends on the fifth character, so it reads nothing outside the
+// header and the text; on a big-endian machine the word is turned round, so
+// that the character at the lowest address is still the lowest byte.
 std::uint64_t loadFirstFive(const char* zip) {
     std::uint64_t word;
     std::memcpy(&word, zip - 3, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
     return word;
 }
 

@@ -116,6 +116,13 @@ TEST_F(NuGetLatAbi, TextsThatAnswerLikeOthers) {
     };
     for (const auto& [text, like] : same)
         EXPECT_EQ(hex(lat(text)), hex(lat(like))) << text << " vs " << like;
+    // Lengths whose bytes are digit characters ('0' is 0x30): the length is
+    // told from the characters on either byte order.
+    for (std::size_t length : {0x30u, 0x3030u, 0x303030u}) {
+        std::string text(length, '9');
+        text.replace(0, 5, "12045");
+        EXPECT_EQ(hex(lat(text)), "86 BB 97 FB E4 29") << length;
+    }
     EXPECT_EQ(lat("12345"), lat("12345"));
     EXPECT_EQ(lat("200"), -1.0L);
     EXPECT_EQ(lat("12-45"), -1.0L);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -95,19 +96,19 @@ private:
 };
 
 struct Outcome {
-    unsigned char bits[10] = {};
+    long double value = 0;
     std::string error; // class and message of the failure, or empty
 
+    // The same value and sign, so 0.0 and -0.0 differ too.
     bool operator==(const Outcome& o) const {
-        return std::memcmp(bits, o.bits, sizeof bits) == 0 && error == o.error;
+        return value == o.value && std::signbit(value) == std::signbit(o.value) && error == o.error;
     }
 };
 
 template <typename Call> Outcome outcomeOf(Call call, const char* zip) {
     Outcome outcome;
     try {
-        const long double x = call(zip);
-        std::memcpy(outcome.bits, &x, sizeof outcome.bits);
+        outcome.value = call(zip);
     } catch (const std::exception& e) {
         outcome.error = std::string(typeid(e).name()) + ": " + e.what();
     }
@@ -127,10 +128,8 @@ std::string describe(std::string_view text) {
 std::string describe(const Outcome& o) {
     if (!o.error.empty())
         return o.error;
-    long double x;
-    std::memcpy(&x, o.bits, sizeof o.bits);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.21Lg", x);
+    std::snprintf(buf, sizeof buf, "%.21Lg", o.value);
     return buf;
 }
 

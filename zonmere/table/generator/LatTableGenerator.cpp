@@ -1,7 +1,8 @@
 #include "LatTableGenerator.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
@@ -19,8 +20,9 @@ namespace {
 using detail::kBlockCount;
 using detail::kSuffixCount;
 
-constexpr long double kSouthmost = 17.0L;
-constexpr long double kNorthmost = 72.0L;
+// In millionths of a degree, the unit of the data's six decimals.
+constexpr std::int64_t kSouthmost = 17'000'000;
+constexpr std::int64_t kNorthmost = 72'000'000;
 
 // Military mail and the Pacific territories: listed, but with no position.
 const std::set<std::string, std::less<>> kStatesWithoutPosition = {"AA", "AE", "AP", "GU", "AS",
@@ -31,7 +33,7 @@ bool isDigit(char c) {
 }
 
 std::string codeText(int code) {
-    char buf[8];
+    char buf[12]; // any int, although codes have five digits
     std::snprintf(buf, sizeof buf, "%05d", code);
     return buf;
 }
@@ -77,22 +79,46 @@ void insertOnce(std::map<int, Value>& into, int code, Value value, const Origin&
         throw EDataError(at.file, at.line, "duplicate code " + codeText(code));
 }
 
-} // namespace
+// The six-byte real nearest to millionths / 10^6 (positive), from the exact
+// quotient: its first 41 significant bits and whether any bit after them is
+// set. Only the 41st decides the rounding, so those bits, scaled, are a value
+// that every long double holds exactly and that narrows as the quotient
+// would. The sticky bits only tell a tie, which the caller refuses.
+struct Quotient {
+    long double leadingBits;
+    bool halfway;
+};
 
-bool landsOnSixByteHalfway(long double x) {
-    std::uint64_t significand;
-    std::memcpy(&significand, &x, sizeof significand);
-    return (significand & 0xFFFFFF) == 0x800000;
+// millionths below 10^18, so the whole part is below 2^40 and fits the 41.
+Quotient divideByMillion(std::uint64_t millionths) {
+    constexpr std::uint64_t kMillion = 1'000'000;
+    std::uint64_t bits = millionths / kMillion;
+    std::uint64_t rest = millionths % kMillion;
+    auto count = static_cast<int>(std::bit_width(bits)); // significant bits taken
+    int scale = 0;                                       // the last bit taken stands for 2^scale
+    // Binary places of the fraction, one at a time: rest < 10^6, so doubling
+    // it never overflows.
+    while (count < 41) {
+        rest *= 2;
+        const bool bit = rest >= kMillion;
+        rest -= bit ? kMillion : 0;
+        bits = bits << 1 | (bit ? 1 : 0);
+        count += bits != 0 ? 1 : 0;
+        --scale;
+    }
+    return {std::ldexp(static_cast<long double>(bits), scale), (bits & 1) != 0 && rest == 0};
 }
+
+} // namespace
 
 Latitude parseLatitude(const std::string& text, const Origin& origin) {
     const auto fail = [&](const std::string& reason) -> EDataError {
         return EDataError(origin.file, origin.line, reason);
     };
-    const std::string_view digits =
-        std::string_view(text).substr(!text.empty() && text[0] == '-' ? 1 : 0);
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
     const std::size_t point = digits.find('.');
-    const std::string_view whole = digits.substr(0, point);
+    std::string_view whole = digits.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
     const auto allDigits = [](std::string_view s) {
@@ -102,20 +128,31 @@ Latitude parseLatitude(const std::string& text, const Origin& origin) {
         throw fail("malformed latitude '" + text + "'");
     if (fraction.size() > 6)
         throw fail("more than six decimals in latitude '" + text + "'");
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    if (whole.size() > 12) // far beyond any latitude; keeps the millionths in 64 bits
+        throw fail("latitude '" + text + "' out of range");
+
+    // The decimal exactly, in millionths: read as an integer, never through a
+    // floating type, whose width differs between machines.
+    std::uint64_t millionths = 0;
+    for (char c : whole)
+        millionths = millionths * 10 + static_cast<std::uint64_t>(c - '0');
+    for (std::size_t place = 0; place < 6; ++place)
+        millionths =
+            millionths * 10 +
+            (place < fraction.size() ? static_cast<std::uint64_t>(fraction[place] - '0') : 0);
 
     Latitude result;
     result.text = text;
     result.origin = origin;
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), result.value);
-    if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())
-        throw fail("latitude '" + text + "' out of range");
-    if (landsOnSixByteHalfway(result.value))
+    result.millionths =
+        negative ? -static_cast<std::int64_t>(millionths) : static_cast<std::int64_t>(millionths);
+    if (millionths == 0)
+        return result; // zero of either sign: six zero bytes
+    const Quotient q = divideByMillion(millionths);
+    if (q.halfway)
         throw fail("latitude '" + text + "' lies halfway between two six-byte values");
-    try {
-        ExtendedToSixByte(result.value, result.bytes);
-    } catch (const EOverflow&) {
-        throw fail("latitude '" + text + "' out of range");
-    }
+    ExtendedToSixByte(negative ? -q.leadingBits : q.leadingBits, result.bytes);
     return result;
 }
 
@@ -212,7 +249,7 @@ std::vector<Cell> merge(const std::map<int, ZipcodesRow>& zipcodes,
 
     for (int code = 0; code < kCodeCount; ++code) {
         const Latitude* latitude = sources[code];
-        if (latitude && (latitude->value < kSouthmost || latitude->value > kNorthmost))
+        if (latitude && (latitude->millionths < kSouthmost || latitude->millionths > kNorthmost))
             throw EDataError(latitude->origin.file, latitude->origin.line,
                              "latitude '" + latitude->text + "' of " + codeText(code) +
                                  " out of range (17 to 72 degrees north)");
@@ -267,9 +304,10 @@ Table buildTable(const std::vector<Cell>& cells) {
 
 namespace {
 
-bool sameBits(long double a, long double b) {
-    // The ten bytes of the x86 extended format; the rest is padding.
-    return std::memcmp(&a, &b, 10) == 0;
+// The same value and sign; comparing bytes would compare padding, or too
+// few bytes of a wider format.
+bool sameValue(long double a, long double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
 }
 
 std::string hexBytes(const SixByteReal& r) {
@@ -289,8 +327,8 @@ double storedDouble(const SixByteReal& value) {
     const auto stored = static_cast<double>(widened);
     SixByteReal fromStored;
     ExtendedToSixByte(stored, fromStored);
-    if (narrowed != value || !sameBits(answer, widened) ||
-        !sameBits(static_cast<long double>(stored), answer) || fromStored != value)
+    if (narrowed != value || !sameValue(answer, widened) ||
+        !sameValue(static_cast<long double>(stored), answer) || fromStored != value)
         throw EDataError("stored value " + hexBytes(value) +
                          " does not come back unchanged from the six-byte conversions");
     return stored;

@@ -32,7 +32,7 @@ struct Origin {
 // A latitude as written in a data file, already narrowed to six bytes.
 struct Latitude {
     std::string text;
-    long double value = 0;
+    std::int64_t millionths = 0; // the decimal exactly, in millionths of a degree
     SixByteReal bytes{};
     Origin origin;
 };
@@ -57,16 +57,10 @@ std::map<int, ZipcodesRow> readZipcodes(std::istream& in, const std::string& fil
 std::map<int, Latitude> readUsZips(std::istream& in, const std::string& file);
 std::map<int, Override> readOverrides(std::istream& in, const std::string& file);
 
-// True when the dropped bits of x are exactly half a six-byte step, so that
-// rounding would have to break a tie. A decimal of at most six places never
-// lands there: n / (2^6 * 5^6) differs from a 41-bit binary value by at least
-// 2^24 / 5^6 (about 1073) halves of a long-double step. Refusing it guards
-// the rule should the data ever carry more places.
-bool landsOnSixByteHalfway(long double x);
-
-// The decimal's nearest long double, then its nearest six-byte real. Refuses
-// malformed text, more than six decimals and values that land exactly on a
-// halfway point of the six-byte grid (the decimal would have to decide).
+// The decimal's nearest six-byte real, rounded once from its exact value,
+// so the same on every machine. Refuses malformed text, more than six
+// decimals, values far out of range and values exactly halfway between two
+// six-byte reals (the decimal would have to decide; a latitude never is).
 Latitude parseLatitude(const std::string& text, const Origin& origin);
 
 // One code's outcome after merging.
