@@ -74,7 +74,11 @@ void BM_CopyExtended(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < kBlock; ++i) {
             long double x = values[i];
+#if SIXBYTE_X87_EXTENDED
             asm volatile("" : "+t"(x)); // through the x87 stack, not a block copy
+#else
+            benchmark::DoNotOptimize(x);
+#endif
             out[i] = x;
         }
         benchmark::ClobberMemory();

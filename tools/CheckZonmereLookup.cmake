@@ -1,6 +1,6 @@
 # ctest script: zonmere-lookup answers on stdout, reports bad codes on
 # stderr, and tells both apart in its exit status.
-#   cmake -DPROGRAM=zonmere-lookup -DWORK=dir -P CheckZonmereLookup.cmake
+#   cmake -DPROGRAM=zonmere-lookup -DWORK=dir [-DEMULATOR=command] -P CheckZonmereLookup.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 
@@ -18,7 +18,8 @@ function(check name)
   else()
     list(APPEND io OUTPUT_VARIABLE out)
   endif()
-  execute_process(COMMAND ${PROGRAM} ${c_ARGS} ${io} ERROR_VARIABLE err RESULT_VARIABLE status)
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${c_ARGS} ${io}
+                  ERROR_VARIABLE err RESULT_VARIABLE status)
   if(NOT "${status}" STREQUAL "${c_STATUS}" OR NOT err MATCHES "^${c_ERR}$"
      OR (NOT DEFINED c_OUTPUT_FILE AND NOT "${out}" STREQUAL "${c_OUT}"))
     set(failures "${failures}\n[${name}] status ${status} (want ${c_STATUS})\nstdout:\n${out}\nstderr:\n${err}" PARENT_SCOPE)
@@ -46,7 +47,7 @@ check(unknown_option ARGS --latitude 00401 OUT "" ERR "zonmere-lookup: unknown o
 check(full_disk ARGS 00401 OUTPUT_FILE /dev/full
   ERR "zonmere-lookup: cannot write the answers: No space left on device\n" STATUS 2)
 
-execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: zonmere-lookup \\[ZIP\\]\\.\\.\\..*Exit status: 0 if .*1 if .*2 on ")
   set(failures "${failures}\n[help] text:\n${help}")
 endif()

@@ -24,8 +24,23 @@ bool isDigit(char c) {
 
 } // namespace
 
-EConvertError::EConvertError(std::string_view text)
-    : Exception("'" + std::string(text) + "' is not a valid integer value") {}
+namespace {
+
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict)
+// in the inlined "'" + std::string inserting at the front.
+std::string notAnIntegerMessage(std::string_view text) {
+    constexpr std::string_view tail = "' is not a valid integer value";
+    std::string message;
+    message.reserve(1 + text.size() + tail.size());
+    message += '\'';
+    message += text;
+    message += tail;
+    return message;
+}
+
+} // namespace
+
+EConvertError::EConvertError(std::string_view text) : Exception(notAnIntegerMessage(text)) {}
 
 std::int32_t textToInt(std::string_view text) {
     // What the conversion sees ends at the first NUL; so does the message,
