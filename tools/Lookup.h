@@ -1,0 +1,93 @@
+// The answers of codes through NuGetLat. NuGetLat's answer depends on the
+// first five characters of a code and on nothing else, so each is asked
+// once: the answer of every five-digit code is kept by its number, that of
+// other texts by their first five characters, and a text refused once is
+// refused again from memory (a refusal is an exception, whose throw costs
+// some hundred lookups).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "AnswerTexts.h"
+#include "Outputs.h"
+#include "SixByteReal.h"
+#include "Zonmere.h"
+
+namespace lookup {
+
+namespace detail {
+
+// One counted text reused for every code, marked constant (count -1) so
+// that NuGetLat neither counts nor frees it: no code costs an allocation.
+class ReusedText {
+public:
+    // What NuGetLat takes for text; valid until the next call.
+    const char* set(std::string_view text);
+
+private:
+    std::vector<char> storage_; // aligned as operator new aligns, enough for the header
+};
+
+} // namespace detail
+
+class Lookup {
+public:
+    Lookup(zonmere::NuGetLatFunction nuGetLat, Outputs& outputs);
+
+    static constexpr std::size_t kBatch = 32;
+
+    // Takes one code, whose characters must stay as they are until the
+    // next answerPending(); a full batch is answered at once.
+    void add(std::string_view code);
+    // Answers every code taken, in their order, on stdout, or reports it
+    // on stderr.
+    void answerPending();
+
+    // Whether some code was refused by NuGetLat.
+    bool refusedAny() const { return refusedAny_; }
+
+private:
+    // A batch goes through three times: the first starts loading each code's
+    // entry in byNumber_, the second each entry's text, the third writes;
+    // the loads of a batch then overlap instead of waiting in turn.
+    struct Pending {
+        std::string_view code;
+        int number; // of a code that starts with five digits, or -1
+        AnswerTexts::Id id;
+    };
+
+    void answer(std::string_view code);
+    // What NuGetLat said of a code: refused (message_ holds why), or the id
+    // of its answer's text; a latitude without an id is in latitude.
+    struct Outcome {
+        bool refused;
+        AnswerTexts::Id id;
+        SixByteReal latitude;
+    };
+    Outcome ask(std::string_view code);
+    void write(std::string_view code, const Outcome& outcome);
+    void refuse(std::string_view code, const std::string& message);
+
+    zonmere::NuGetLatFunction nuGetLat_;
+    Outputs& outputs_;
+    std::array<Pending, kBatch> pending_;
+    std::size_t count_ = 0;
+    detail::ReusedText text_;
+    AnswerTexts texts_;
+    // The answers of codes that start with five digits, by their number:
+    // 200 KB that, with the texts, stay in a core's own cache.
+    std::vector<AnswerTexts::Id> byNumber_;
+    // Other texts by the characters NuGetLat reads, a bounded number of them.
+    std::unordered_map<std::string, AnswerTexts::Id> others_;
+    std::unordered_map<std::string, std::string> refused_;
+    std::string message_;
+    bool refusedAny_ = false;
+};
+
+} // namespace lookup
