@@ -32,9 +32,6 @@ const char* ReusedText::set(std::string_view text) {
 
 namespace {
 
-// As many texts of other shapes as are worth remembering.
-constexpr std::size_t kRememberedOthers = 1 << 16;
-
 // Starts loading what p points at, for a load that follows soon. Inlined
 // by force: GCC takes a call of it for one without effects, and drops it.
 #if defined(__GNUC__)
@@ -109,32 +106,30 @@ void Lookup::answer(std::string_view code) {
         }
         // Five digits always convert; were one refused, nothing is kept.
         const Outcome outcome = ask(code);
-        if (outcome.refused)
+        if (outcome.refused) {
             refuse(code, message_);
+            return;
+        }
+        known = outcome.id;
+        write(code, outcome);
+        return;
+    }
+    RecentTexts::Outcome recent;
+    if (recent_.find(code, recent)) {
+        if (recent.refused)
+            refuse(code, recent.message);
         else
-            write(code, outcome);
-        if (!outcome.refused)
-            known = outcome.id;
-        return;
-    }
-    const std::string key(code.substr(0, 5));
-    if (const auto it = others_.find(key); it != others_.end()) {
-        write(code, {false, it->second, {}});
-        return;
-    }
-    if (const auto it = refused_.find(key); it != refused_.end()) {
-        refuse(code, it->second);
+            write(code, {false, recent.id, {}});
         return;
     }
     const Outcome outcome = ask(code);
     if (outcome.refused) {
-        if (refused_.size() < kRememberedOthers)
-            refused_.try_emplace(key, message_);
+        recent_.rememberRefusal(code, message_);
         refuse(code, message_);
         return;
     }
-    if (outcome.id != AnswerTexts::kNone && others_.size() < kRememberedOthers)
-        others_.try_emplace(key, outcome.id);
+    if (outcome.id != AnswerTexts::kNone)
+        recent_.rememberAnswer(code, outcome.id);
     write(code, outcome);
 }
 
@@ -168,7 +163,7 @@ void Lookup::write(std::string_view code, const Outcome& outcome) {
     out.commit(end);
 }
 
-void Lookup::refuse(std::string_view code, const std::string& message) {
+void Lookup::refuse(std::string_view code, std::string_view message) {
     outputs_.report(code, message);
     refusedAny_ = true;
 }

@@ -1,9 +1,8 @@
 // The answers of codes through NuGetLat. NuGetLat's answer depends on the
-// first five characters of a code and on nothing else, so each is asked
-// once: the answer of every five-digit code is kept by its number, that of
-// other texts by their first five characters, and a text refused once is
-// refused again from memory (a refusal is an exception, whose throw costs
-// some hundred lookups).
+// first five characters of a code and on nothing else, so a code is asked
+// once: the answer of every code that starts with five digits is kept by
+// its number, and what was said of recent other texts by their first five
+// characters.
 #pragma once
 
 #include <array>
@@ -11,11 +10,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "AnswerTexts.h"
 #include "Outputs.h"
+#include "RecentTexts.h"
 #include "SixByteReal.h"
 #include "Zonmere.h"
 
@@ -72,7 +71,7 @@ private:
     };
     Outcome ask(std::string_view code);
     void write(std::string_view code, const Outcome& outcome);
-    void refuse(std::string_view code, const std::string& message);
+    void refuse(std::string_view code, std::string_view message);
 
     zonmere::NuGetLatFunction nuGetLat_;
     Outputs& outputs_;
@@ -83,9 +82,7 @@ private:
     // The answers of codes that start with five digits, by their number:
     // 200 KB that, with the texts, stay in a core's own cache.
     std::vector<AnswerTexts::Id> byNumber_;
-    // Other texts by the characters NuGetLat reads, a bounded number of them.
-    std::unordered_map<std::string, AnswerTexts::Id> others_;
-    std::unordered_map<std::string, std::string> refused_;
+    RecentTexts recent_; // what was said of other texts
     std::string message_;
     bool refusedAny_ = false;
 };
