@@ -6,14 +6,14 @@
 # lines: codes drawn uniformly from 00000-99999, listed codes only, and
 # uniform codes of which 10% are malformed. Everything runs pinned to one
 # core (BENCH_CPU, default 1); each figure is the median of 5 runs, in CPU
-# time (user + system) and in wall-clock time. Prints
-# lines per second and both ratios, and with strace installed the number of
-# write calls the tool makes on the uniform input.
+# time (user + system) and in wall-clock time. Prints lines per second and
+# both ratios, and with strace installed the number of write calls the tool
+# makes on the uniform input.
 #
 #   bash bench/zonmere_lookup_bench.sh [path/to/zonmere-lookup]
 #
 # The tool defaults to build/tools/zonmere-lookup; needs mawk and Debian's
-# python3 (scripts/setup-deps.sh installs both).
+# python3 (scripts/setup-deps.sh installs both). Takes about a minute.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
