@@ -166,21 +166,6 @@ std::size_t writeOut(bool negative, Decimal d, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-// Splits a nonzero six-byte real into its sign, magnitude and that
-// magnitude's own six bytes.
-struct Magnitude {
-    bool negative;
-    double value;
-    SixByteReal bytes;
-};
-
-Magnitude magnitudeOf(const SixByteReal& r) {
-    const long double x = SixByteToExtended(r);
-    Magnitude m{x < 0, static_cast<double>(std::fabs(x)), {}};
-    ExtendedToSixByte(m.value, m.bytes);
-    return m;
-}
-
 } // namespace
 
 std::size_t formatShortestDecimal(const SixByteReal& r, char* out) {
@@ -189,14 +174,17 @@ std::size_t formatShortestDecimal(const SixByteReal& r, char* out) {
         std::memcpy(out, "0.0", 3);
         return 3;
     }
-    const Magnitude a = magnitudeOf(r);
+    const double a = std::fabs(static_cast<double>(x)); // exact: 40 bits
     int exponent;
-    const double fraction = std::frexp(a.value, &exponent); // in [0.5, 1)
+    const double fraction = std::frexp(a, &exponent); // in [0.5, 1)
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 40));
     Decimal d;
-    if (!shortestByIntervals(m, exponent - 40, d))
-        d = shortestByReadingBack(a.value, a.bytes);
-    return writeOut(a.negative, d, out);
+    if (!shortestByIntervals(m, exponent - 40, d)) {
+        SixByteReal magnitude;
+        ExtendedToSixByte(a, magnitude);
+        d = shortestByReadingBack(a, magnitude);
+    }
+    return writeOut(x < 0, d, out);
 }
 
 std::string shortestDecimal(const SixByteReal& r) {
@@ -207,11 +195,14 @@ std::string shortestDecimal(const SixByteReal& r) {
 namespace detail {
 
 std::string shortestDecimalByReadingBack(const SixByteReal& r) {
-    if (SixByteToExtended(r) == 0)
+    const long double x = SixByteToExtended(r);
+    if (x == 0)
         return "0.0";
-    const Magnitude a = magnitudeOf(r);
+    const double a = std::fabs(static_cast<double>(x));
+    SixByteReal magnitude;
+    ExtendedToSixByte(a, magnitude);
     char text[kShortestDecimalCapacity];
-    return std::string(text, writeOut(a.negative, shortestByReadingBack(a.value, a.bytes), text));
+    return std::string(text, writeOut(x < 0, shortestByReadingBack(a, magnitude), text));
 }
 
 } // namespace detail
