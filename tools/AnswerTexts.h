@@ -1,7 +1,7 @@
 // The text that follows a code in its answer, "\t41.138069\n", once per
-// distinct answer and by a 16-bit id. A file of a million codes holds some
-// 42,000 distinct latitudes: each shortest decimal is worked out once, and
-// the texts of all of them fit in some 670 KB.
+// distinct answer and by a 16-bit id. NuGetLat's table holds some 42,000
+// distinct latitudes: each shortest decimal is worked out once, however
+// many codes share it, and the texts of all of them fit in some 670 KB.
 #pragma once
 
 #include <cstddef>
@@ -40,10 +40,10 @@ public:
         }
         return writeLong(text, out);
     }
-    // Where write(id) reads, for a prefetch.
-    const void* where(Id id) const { return texts_.data() + id; }
     // The same for a latitude without an id.
     static std::size_t write(const SixByteReal& r, char* out);
+    // Where write(id) reads, for a prefetch.
+    const void* where(Id id) const { return texts_.data() + id; }
 
 private:
     // In the entry itself when it fits: one load per answer.

@@ -1,6 +1,7 @@
 #include "Lookup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -80,16 +81,12 @@ void Lookup::answerPending() {
         if (p.id != AnswerTexts::kNone)
             prefetch(texts_.where(p.id));
     }
-    BlockOutput& out = outputs_.answers();
     for (std::size_t i = 0; i < count_; ++i) {
         const Pending& p = pending_[i];
-        if (p.id == AnswerTexts::kNone) {
+        if (p.id != AnswerTexts::kNone)
+            write(p.code, p.id);
+        else
             answer(p.code); // asks NuGetLat, or the text is not of five digits
-            continue;
-        }
-        out.append(p.code);
-        char* end = out.room();
-        out.commit(end + texts_.write(p.id, end));
     }
     count_ = 0;
 }
@@ -97,11 +94,8 @@ void Lookup::answerPending() {
 void Lookup::answer(std::string_view code) {
     if (const int number = fiveDigitNumber(code); number >= 0) {
         AnswerTexts::Id& known = byNumber_[static_cast<std::size_t>(number)];
-        if (known != AnswerTexts::kNone) {
-            BlockOutput& out = outputs_.answers();
-            out.append(code);
-            char* end = out.room();
-            out.commit(end + texts_.write(known, end));
+        if (known != AnswerTexts::kNone) { // asked before, in this batch
+            write(code, known);
             return;
         }
         // Five digits always convert; were one refused, nothing is kept.
@@ -154,13 +148,22 @@ Lookup::Outcome Lookup::ask(std::string_view code) {
     return outcome;
 }
 
-void Lookup::write(std::string_view code, const Outcome& outcome) {
+void Lookup::write(std::string_view code, AnswerTexts::Id id) {
     BlockOutput& out = outputs_.answers();
     out.append(code);
     char* end = out.room();
-    end += outcome.id != AnswerTexts::kNone ? texts_.write(outcome.id, end)
-                                            : AnswerTexts::write(outcome.latitude, end);
-    out.commit(end);
+    out.commit(end + texts_.write(id, end));
+}
+
+void Lookup::write(std::string_view code, const Outcome& outcome) {
+    if (outcome.id != AnswerTexts::kNone) {
+        write(code, outcome.id);
+        return;
+    }
+    BlockOutput& out = outputs_.answers();
+    out.append(code);
+    char* end = out.room();
+    out.commit(end + AnswerTexts::write(outcome.latitude, end));
 }
 
 void Lookup::refuse(std::string_view code, std::string_view message) {

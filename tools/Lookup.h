@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +51,10 @@ public:
     bool refusedAny() const { return refusedAny_; }
 
 private:
-    // A batch goes through three times: the first starts loading each code's
-    // entry in byNumber_, the second each entry's text, the third writes;
-    // the loads of a batch then overlap instead of waiting in turn.
+    // Taking a code starts loading its entry in byNumber_; a batch is then
+    // gone through twice, first to read each entry and start loading its
+    // text, then to write. The loads of a batch overlap instead of each
+    // waiting for the one before.
     struct Pending {
         std::string_view code;
         int number; // of a code that starts with five digits, or -1
@@ -70,6 +70,7 @@ private:
         SixByteReal latitude;
     };
     Outcome ask(std::string_view code);
+    void write(std::string_view code, AnswerTexts::Id id);
     void write(std::string_view code, const Outcome& outcome);
     void refuse(std::string_view code, std::string_view message);
 
@@ -80,7 +81,7 @@ private:
     detail::ReusedText text_;
     AnswerTexts texts_;
     // The answers of codes that start with five digits, by their number:
-    // 200 KB that, with the texts, stay in a core's own cache.
+    // 200 KB, which with the texts fit in a core's own cache.
     std::vector<AnswerTexts::Id> byNumber_;
     RecentTexts recent_; // what was said of other texts
     std::string message_;
