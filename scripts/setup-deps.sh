@@ -35,6 +35,7 @@ packages=(
   libc-bin
   # checking the manual pages (man -l, lexgrog)
   man-db groff-base
+  mawk # the yardstick of bench/zonmere_lookup_bench.sh (a hash join in awk)
 )
 
 # Runs a command as root: directly when root, otherwise through sudo.

@@ -4,14 +4,16 @@
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 
-# check(NAME [ARGS a...] [INPUT text] [OUTPUT_FILE f] OUT text ERR regex STATUS n)
+# check(NAME [ARGS a...] [INPUT text | INPUT_FILE f] [OUTPUT_FILE f] OUT text ERR regex STATUS n)
 # OUT is compared exactly, ERR as a regular expression over all of stderr.
 function(check name)
-  cmake_parse_arguments(c "" "INPUT;OUTPUT_FILE;OUT;ERR;STATUS" "ARGS" ${ARGN})
+  cmake_parse_arguments(c "" "INPUT;INPUT_FILE;OUTPUT_FILE;OUT;ERR;STATUS" "ARGS" ${ARGN})
   set(io "")
   if(DEFINED c_INPUT)
     file(WRITE ${WORK}/${name}.in "${c_INPUT}")
     list(APPEND io INPUT_FILE ${WORK}/${name}.in)
+  elseif(DEFINED c_INPUT_FILE)
+    list(APPEND io INPUT_FILE ${c_INPUT_FILE})
   endif()
   if(DEFINED c_OUTPUT_FILE)
     list(APPEND io OUTPUT_FILE ${c_OUTPUT_FILE})
@@ -26,16 +28,17 @@ function(check name)
   endif()
 endfunction()
 
-# Codes as arguments: the three kinds of answer, then texts that fail; the
-# good ones are still answered.
-check(arguments ARGS 00401 00606 99951 ABCDE 12 45
-  OUT "00401\t41.138068999978714\n00606\tlisted without a position\n99951\tnot listed\n"
+# Codes as arguments: the three kinds of answer, each latitude the shortest
+# decimal of its six-byte value, then texts that fail; the good ones are
+# still answered.
+check(arguments ARGS 00401 00606 99951 12345 ABCDE 12 45
+  OUT "00401\t41.138069\n00606\tlisted without a position\n99951\tnot listed\n12345\t42.8142\n"
   ERR "ABCDE: 'CDE' is not a valid integer value\n12: '' is not a valid integer value\n45: '' is not a valid integer value\n"
   STATUS 1)
 # From standard input: CR LF line ends, a blank line and a last line without
 # a newline.
 check(stdin INPUT "00401\r\n\n99950\n00606"
-  OUT "00401\t41.138068999978714\n99950\t56.003664000018034\n00606\tlisted without a position\n"
+  OUT "00401\t41.138069\n99950\t56.003664\n00606\tlisted without a position\n"
   ERR "" STATUS 0)
 check(stdin_bad_code INPUT "20\n99951\n"
   OUT "99951\tnot listed\n" ERR "20: '' is not a valid integer value\n" STATUS 1)
@@ -43,9 +46,14 @@ check(stdin_bad_code INPUT "20\n99951\n"
 check(double_dash ARGS -- --help
   OUT "" ERR "--help: 'hel' is not a valid integer value\n" STATUS 1)
 check(unknown_option ARGS --latitude 00401 OUT "" ERR "zonmere-lookup: unknown option '--latitude'\nUsage: .*" STATUS 2)
-# Answers that cannot be written are a failure, not a success.
+# Answers that cannot be written, or input that cannot be read, are a
+# failure, not a success.
 check(full_disk ARGS 00401 OUTPUT_FILE /dev/full
   ERR "zonmere-lookup: cannot write the answers: No space left on device\n" STATUS 2)
+check(full_disk_stdin INPUT "00401\n99950\n" OUTPUT_FILE /dev/full
+  ERR "zonmere-lookup: cannot write the answers: No space left on device\n" STATUS 2)
+check(read_error INPUT_FILE ${WORK}
+  OUT "" ERR "zonmere-lookup: cannot read standard input: Is a directory\n" STATUS 2)
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: zonmere-lookup \\[ZIP\\]\\.\\.\\..*Exit status: 0 if .*1 if .*2 on ")

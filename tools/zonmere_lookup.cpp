@@ -1,23 +1,26 @@
 // zonmere-lookup: the latitude of US ZIP codes, from libZonmere.so.1.
 //
 //   zonmere-lookup 00401 99950 ABCDE
-//   00401   41.138068999978714
-//   99950   56.003664000018034
+//   00401   41.138069
+//   99950   56.003664
 //   ABCDE: 'CDE' is not a valid integer value      (on stderr; exit status 1)
 //
 // Without codes on the command line it reads them from standard input, one
-// per line. The library is loaded by its SONAME, as any outside program
-// would: through LD_LIBRARY_PATH, the run path of this program (in the build
-// tree) or the system's library directories.
+// per line. Each latitude is printed as the shortest decimal that converts
+// back to the same six-byte real. The library is loaded by its SONAME, as
+// any outside program would: through LD_LIBRARY_PATH, the run path of this
+// program (in the build tree) or the system's library directories.
 #include <dlfcn.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 
+#include "LineReader.h"
+#include "Lookup.h"
+#include "Outputs.h"
 #include "Zonmere.h"
 
 namespace {
@@ -38,8 +41,11 @@ void printUsage(std::FILE* to) {
                  "(empty lines are skipped).\n"
                  "\n"
                  "Each answer is one line: the code, a tab, then the latitude, \"not listed\"\n"
-                 "or \"listed without a position\". A code that is not a number is reported\n"
-                 "on standard error and the others are still answered.\n"
+                 "or \"listed without a position\". The latitude is the shortest decimal that\n"
+                 "converts back to the same six-byte value, always with a point (41.138069,\n"
+                 "40.0). A code that is not a number is reported on standard error and the\n"
+                 "others are still answered. Everything answered is written out before more\n"
+                 "input is read.\n"
                  "\n"
                  "  -h, --help     show this help and exit\n"
                  "      --version  show the version and exit\n"
@@ -51,61 +57,23 @@ void printUsage(std::FILE* to) {
                  kProgram, kAllAnswered, kBadCode, kFailure, kLibrary);
 }
 
-class Lookup {
-public:
-    explicit Lookup(zonmere::NuGetLatFunction nuGetLat) : nuGetLat_(nuGetLat) {}
-
-    // Answers one code on stdout, or reports it on stderr.
-    void answer(std::string_view code) {
-        const std::string shown(code);
-        try {
-            const zonmere::CountedText zip(code);
-            const long double latitude = nuGetLat_(zip.get());
-            if (latitude == -1.0L)
-                std::printf("%s\tnot listed\n", shown.c_str());
-            else if (latitude == 0.0L)
-                std::printf("%s\tlisted without a position\n", shown.c_str());
-            else
-                std::printf("%s\t%.17Lg\n", shown.c_str(), latitude);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s: %s\n", shown.c_str(), e.what());
-            status_ = kBadCode;
-        }
+// Answers the codes on stdin, one per line; empty lines are skipped. All
+// that is answered goes out before each read, which may wait for more
+// input: a program at the other end of a pipe gets each answer as soon as
+// it asked, and a file is still written in large blocks. Returns the errno
+// of a failed read, or 0.
+int answerLines(lookup::Lookup& lookup, lookup::Outputs& outputs) {
+    lookup::LineReader reader(STDIN_FILENO, [&] {
+        lookup.answerPending();
+        return outputs.flush();
+    });
+    std::string_view line;
+    while (reader.next(line)) {
+        if (!line.empty())
+            lookup.add(line);
     }
-
-    int status() const { return status_; }
-
-private:
-    zonmere::NuGetLatFunction nuGetLat_;
-    int status_ = kAllAnswered;
-};
-
-// Reads codes from stdin; a CR before the newline is dropped. Answers are
-// flushed line by line so that a program at the other end of a pipe gets
-// each one as soon as it asked.
-bool answerLines(Lookup& lookup) {
-    std::string line;
-    int c;
-    bool more = true;
-    while (more) {
-        line.clear();
-        while ((c = std::getchar()) != EOF && c != '\n')
-            line.push_back(static_cast<char>(c));
-        more = c != EOF;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        lookup.answer(line);
-        if (std::fflush(stdout) != 0)
-            return true;
-    }
-    if (std::ferror(stdin)) {
-        std::fprintf(stderr, "%s: cannot read standard input: %s\n", kProgram,
-                     std::strerror(errno));
-        return false;
-    }
-    return true;
+    lookup.answerPending();
+    return reader.error();
 }
 
 } // namespace
@@ -147,19 +115,29 @@ int main(int argc, char** argv) {
         return kFailure;
     }
 
-    Lookup lookup(nuGetLat);
-    bool readOk = true;
+    lookup::Outputs outputs;
+    lookup::Lookup lookup(nuGetLat, outputs);
+    int readError = 0;
     if (first < argc) {
         for (int i = first; i < argc; ++i)
-            lookup.answer(argv[i]);
+            lookup.add(argv[i]);
+        lookup.answerPending();
     } else {
-        readOk = answerLines(lookup);
+        readError = answerLines(lookup, outputs);
     }
     // A full disk or a closed pipe must not pass for answers given.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write the answers: %s\n", kProgram, std::strerror(errno));
+    if (!outputs.flush()) {
+        outputs.report(kProgram, std::string("cannot write the answers: ") +
+                                     std::strerror(outputs.answerError()));
+        outputs.flush();
+        return kFailure;
+    }
+    if (readError != 0) {
+        outputs.report(kProgram,
+                       std::string("cannot read standard input: ") + std::strerror(readError));
+        outputs.flush();
         return kFailure;
     }
     dlclose(library);
-    return readOk ? lookup.status() : kFailure;
+    return lookup.refusedAny() ? kBadCode : kAllAnswered;
 }

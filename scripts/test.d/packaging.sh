@@ -131,7 +131,7 @@ installCheck() {
 
   local got status
   got=$(/usr/bin/zonmere-lookup 00401 99950 ABCDE 2>"$out/lookup.err") && status=0 || status=$?
-  [ "$got" = $'00401\t41.138068999978714\n99950\t56.003664000018034' ] &&
+  [ "$got" = $'00401\t41.138069\n99950\t56.003664' ] &&
     [ "$(cat "$out/lookup.err")" = "ABCDE: 'CDE' is not a valid integer value" ] &&
     [ "$status" = 1 ] || fail "installed zonmere-lookup: status $status, said: $got / $(cat "$out/lookup.err")"
   man -w zonmere-lookup order NuGetLat >/dev/null || fail "man pages not found by man"

@@ -1,0 +1,256 @@
+// zonmere-lookup as a process: a conversation through pipes, every code of
+// the table in one run, and a long mixed input whose answers and errors
+// must come out in the order of the input.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ShortestCheck.h"
+#include "ShortestDecimal.h"
+#include "SixByteReal.h"
+#include "Zonmere.h"
+
+extern char** environ;
+
+namespace {
+
+using lookup::testing::isShortestDecimal;
+
+std::string temporaryPath(const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/zonmere-lookup-test-" +
+           std::to_string(getpid()) + "-" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The environment of this test, with the library's folder for the loader
+// (under the sanitizers the tool's own run path is not used).
+std::vector<char*> environment() {
+    static std::string libraryPath = std::string("LD_LIBRARY_PATH=") + ZONMERE_LIBRARY_DIR;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::string_view(*e).starts_with("LD_LIBRARY_PATH="))
+            continue;
+        env.push_back(*e);
+    }
+    env.push_back(libraryPath.data());
+    env.push_back(nullptr);
+    return env;
+}
+
+// Starts the tool with the given descriptors as its stdin, stdout, stderr.
+pid_t start(int in, int out, int err, const std::vector<int>& closeInChild = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    for (int fd : closeInChild)
+        posix_spawn_file_actions_addclose(&actions, fd);
+    char* argv[] = {const_cast<char*>(ZONMERE_LOOKUP), nullptr};
+    std::vector<char*> env = environment();
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, ZONMERE_LOOKUP, &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failed, 0) << ZONMERE_LOOKUP;
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the tool on an input file; stdout and stderr to the files named
+// (the same name: one file opened once, as with 2>&1).
+int runOnFiles(const std::string& in, const std::string& out, const std::string& err) {
+    const int inFd = open(in.c_str(), O_RDONLY);
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = err == out ? outFd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = start(inFd, outFd, errFd);
+    close(inFd);
+    close(outFd);
+    if (errFd != outFd)
+        close(errFd);
+    return waitFor(pid);
+}
+
+// What the library says of a code, as the tool writes it: an answer line on
+// stdout or an error line on stderr.
+struct Expected {
+    bool error;
+    std::string line;
+};
+
+Expected expectedFor(const std::string& code) {
+    try {
+        const long double latitude = NuGetLat(zonmere::CountedText(code).get());
+        if (latitude == -1.0L)
+            return {false, code + "\tnot listed\n"};
+        if (latitude == 0.0L)
+            return {false, code + "\tlisted without a position\n"};
+        SixByteReal r;
+        ExtendedToSixByte(latitude, r);
+        return {false, code + "\t" + lookup::shortestDecimal(r) + "\n"};
+    } catch (const std::exception& e) {
+        return {true, code + ": " + e.what() + "\n"};
+    }
+}
+
+// A program at the other end of a pipe writes one code and waits for its
+// answer before it writes the next: each answer must come while the tool
+// still waits for more input, not only when the input ends.
+TEST(ZonmereLookup, AnswersEachCodeBeforeReadingTheNext) {
+    int toTool[2], fromTool[2];
+    ASSERT_EQ(pipe(toTool), 0);
+    ASSERT_EQ(pipe(fromTool), 0);
+    const pid_t pid = start(toTool[0], fromTool[1], 2, {toTool[1], fromTool[0]});
+    close(toTool[0]);
+    close(fromTool[1]);
+    // Whatever fails, the tool sees the end of its input and is waited for.
+    struct Ending {
+        int in, out;
+        pid_t pid;
+        ~Ending() {
+            if (in >= 0)
+                close(in);
+            close(out);
+            waitFor(pid);
+        }
+    } ending{toTool[1], fromTool[0], pid};
+
+    const char* codes[] = {"00401", "99950", "00606", "99951", "12345"};
+    for (const char* code : codes) {
+        const std::string line = std::string(code) + "\n";
+        ASSERT_EQ(write(ending.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string answer;
+        while (answer.empty() || answer.back() != '\n') {
+            pollfd ready{ending.out, POLLIN, 0};
+            ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no answer to " << code << " within 10 s";
+            char buffer[256];
+            const ssize_t n = read(ending.out, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(answer, expectedFor(code).line);
+    }
+    close(ending.in);
+    ending.in = -1;
+    char rest;
+    EXPECT_EQ(read(ending.out, &rest, 1), 0); // nothing more, then the end
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ending.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// All 100,000 codes in one run: every latitude is the shortest decimal that
+// reads back as the library's six bytes.
+TEST(ZonmereLookup, EveryCodeGetsTheShortestDecimal) {
+    std::string input;
+    for (int code = 0; code < 100000; ++code) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%05d\n", code);
+        input += text;
+    }
+    const std::string in = temporaryPath("all.in"), out = temporaryPath("all.out"),
+                      err = temporaryPath("all.err");
+    writeFile(in, input);
+    ASSERT_EQ(runOnFiles(in, out, err), 0);
+    EXPECT_EQ(readFile(err), "");
+
+    std::istringstream answers(readFile(out));
+    std::string line;
+    int code = 0;
+    int latitudes = 0;
+    while (std::getline(answers, line)) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%05d", code);
+        ASSERT_EQ(line.substr(0, 6), std::string(text) + "\t") << line;
+        const std::string answer = line.substr(6);
+        const long double latitude = NuGetLat(zonmere::CountedText(text).get());
+        if (latitude == -1.0L) {
+            ASSERT_EQ(answer, "not listed") << text;
+        } else if (latitude == 0.0L) {
+            ASSERT_EQ(answer, "listed without a position") << text;
+        } else {
+            SixByteReal r;
+            ExtendedToSixByte(latitude, r);
+            ASSERT_TRUE(isShortestDecimal(answer, r)) << text;
+            ++latitudes;
+        }
+        ++code;
+    }
+    EXPECT_EQ(code, 100000);
+    EXPECT_GT(latitudes, 40000);
+    for (const std::string& path : {in, out, err})
+        std::remove(path.c_str());
+}
+
+// Codes, malformed texts, CR LF and empty lines, a line longer than the
+// tool's blocks and a last line without a newline, over many blocks. With
+// both streams in one file, answers and errors keep the order of the input;
+// in two files, each keeps its own.
+TEST(ZonmereLookup, AnswersAndErrorsKeepTheInputOrder) {
+    const std::string malformed[] = {"ABCDE", "N/A", "12", "9O210", " ", "-", "1234X"};
+    std::string input;
+    std::string together, answers, errors;
+    const auto add = [&](const std::string& code, const std::string& ending) {
+        input += code + ending;
+        const Expected e = expectedFor(code);
+        together += e.line;
+        (e.error ? errors : answers) += e.line;
+    };
+    for (int i = 0; i < 60000; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", (i * 7919) % 100000);
+        if (i % 9 == 4)
+            add(malformed[i % 7], "\n");
+        else
+            add(code, i % 5 == 0 ? "\r\n" : "\n");
+        if (i % 1000 == 0)
+            input += "\n"; // skipped
+        if (i == 30000)
+            add("00401" + std::string(200000, '7'), "\n");
+    }
+    add("99950", ""); // the last line, without a newline
+
+    const std::string in = temporaryPath("mixed.in"), out = temporaryPath("mixed.out"),
+                      err = temporaryPath("mixed.err");
+    writeFile(in, input);
+    EXPECT_EQ(runOnFiles(in, out, out), 1);
+    const std::string inOneFile = readFile(out);
+    EXPECT_EQ(inOneFile.size(), together.size());
+    EXPECT_TRUE(inOneFile == together) << "answers and errors out of order";
+
+    EXPECT_EQ(runOnFiles(in, out, err), 1);
+    EXPECT_TRUE(readFile(out) == answers) << "answers differ";
+    EXPECT_TRUE(readFile(err) == errors) << "errors differ";
+    for (const std::string& path : {in, out, err})
+        std::remove(path.c_str());
+}
+
+} // namespace
