@@ -1,5 +1,5 @@
-// The system's ANSI code page: the 8-bit code page that the original platform
-// gives a system of each language and region, here chosen from the
+// The system's ANSI code page: the 8-bit code page that Windows gives a
+// system of each language and region, here chosen from the
 // character-type setting.
 #pragma once
 

@@ -11,7 +11,7 @@ namespace platform {
 
 class CodePage {
 public:
-    // By its number on the original platform (1252, 932, ...).
+    // By its Windows number (1252, 932, ...).
     explicit CodePage(int number) : number_(number) {}
 
     int number() const { return number_; }

@@ -13,7 +13,7 @@ namespace platform {
 // US dollars in the currency format of `locale`: its placement of the
 // symbol, spacing, separators and grouping, two decimals, but always the
 // symbol "$", as the amount is in dollars whatever the region. The digits
-// are 0-9 and every character is one that `codePage` holds (see
+// are 0-9, and no separator or mark is one that `codePage` lacks (see
 // plainNumerals). A locale without currency settings (C, POSIX) gives "$"
 // before the amount and "." before the cents.
 //
