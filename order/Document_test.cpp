@@ -1,6 +1,10 @@
 #include "VendorInfo.h"
+#include "platform/CodePage.h"
+#include "platform/Currency.h"
 #include "platform/Events.h"
+#include "platform/ShortDate.h"
 #include "platform/TextOutput.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/FailingWrites.h"
 #include "tests/OrderWindowFixture.h"
 
@@ -294,6 +298,76 @@ TEST_F(OrderDocument, GoldenDocuments) {
         }
         EXPECT_EQ(lineEnds, lines);
         EXPECT_TRUE(dialogs.shown().empty());
+    }
+}
+
+// Under each region's settings the document is in the region's code page:
+// a typed name in its own script where the page has it, "?" for a character
+// it lacks, columns counted in the page's bytes (two for a character of a
+// double-byte page); the total as the window shows it and the date, neither
+// with a "?"; the trademark sign the byte 0xAE in every page.
+TEST_F(OrderDocument, EachRegionGetsItsCodePage) {
+    const struct {
+        const char* locale;
+        int codePage;
+        const char16_t* name;
+        std::string bytes; // the name as the document holds it
+    } cases[] = {
+        {"C", 1252, u"Zoë Łukasz 😀", "Zo\xEB ?ukasz ?"},
+        {"en_US.UTF-8", 1252, u"José Núñez", "Jos\xE9 N\xFA\xF1\x65z"},
+        {"de_DE.UTF-8", 1252, u"Jürgen Groß", "J\xFCrgen Gro\xDF"},
+        {"pl_PL.UTF-8", 1250, u"Łukasz Żółć", "\xA3ukasz \xAF\xF3\xB3\xE6"},
+        {"ru_RU.UTF-8", 1251, u"Иван Петров", "\xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2"},
+        {"el_GR.UTF-8", 1253, u"Γιώργος Łukasz", "\xC3\xE9\xFE\xF1\xE3\xEF\xF2 ?ukasz"},
+        {"tr_TR.UTF-8", 1254, u"Şükrü Ağa", "\xDE\xFCkr\xFC A\xF0\x61"},
+        {"he_IL.UTF-8", 1255, u"דוד לוי", "\xE3\xE5\xE3 \xEC\xE5\xE9"},
+        {"ar_EG.UTF-8", 1256, u"محمد علي", "\xE3\xCD\xE3\xCF \xDA\xE1\xED"},
+        {"fa_IR.UTF-8", 1256, u"حسن رضا", "\xCD\xD3\xE4 \xD1\xD6\xC7"},
+        {"lv_LV.UTF-8", 1257, u"Jānis Bērziņš", "J\xE2nis B\xE7rzi\xF2\xF0"},
+        {"hi_IN.UTF-8", 1252, u"राम शर्मा", "??? ?????"},
+        {"th_TH.UTF-8", 874, u"สมชาย", "\xCA\xC1\xAA\xD2\xC2"},
+        {"ja_JP.UTF-8", 932, u"山田太郎", "\x8ER\x93\x63\x91\xBE\x98Y"},
+        // 20 characters, 40 bytes: the value column full, no blank after it.
+        {"ja_JP.UTF-8", 932, u"山田太郎（やまだ　たろう）東京都千代田区",
+         "\x8ER\x93\x63\x91\xBE\x98Y\x81i\x82\xE2\x82\xDC\x82\xBE\x81@"
+         "\x82\xBD\x82\xEB\x82\xA4\x81j\x93\x8C\x8B\x9E\x93s\x90\xE7\x91\xE3\x93\x63\x8B\xE6"},
+        {"zh_CN.UTF-8", 936, u"王小明", "\xCD\xF5\xD0\xA1\xC3\xF7"},
+        {"ko_KR.UTF-8", 949, u"김민수", "\xB1\xE8\xB9\xCE\xBC\xF6"},
+        {"zh_TW.UTF-8", 950, u"陳大文", "\xB3\xAF\xA4j\xA4\xE5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const platform::testing::ScopedEnvironment settings({{"LC_ALL", c.locale}});
+        openWindow();
+        type(jane);
+        ui().edName->setText(QString::fromUtf16(c.name));
+        selectPayment(2);
+        ui().CBAll->click();
+        const Written written = write();
+        const std::string& doc = written.bytes;
+        EXPECT_EQ(orderOutput().codePage().number(), c.codePage);
+        const platform::CodePage page(c.codePage);
+        const auto encoded = [&page](const QString& text) {
+            return page.encode(text).toStdString();
+        };
+
+        EXPECT_NE(doc.find("\r\n" + Lines().field("Name:", c.bytes).bytes()), std::string::npos)
+            << doc.substr(0, 200);
+
+        const QString total = ui().PnlPrice->caption();
+        EXPECT_EQ(total, QStringLiteral("Total Price: ") + platform::currencyText(84.95L));
+        EXPECT_EQ(encoded(total).find('?'), std::string::npos) << total.toStdString();
+        EXPECT_NE(doc.find("\r\n" + Lines().field("", encoded(total + " in US Funds")).bytes()),
+                  std::string::npos);
+
+        const auto heading = [&](const QDate& date) {
+            const std::string text = encoded(platform::shortDateText(date));
+            EXPECT_EQ(text.find('?'), std::string::npos) << text;
+            return "\r\n   Invoice for Corvanta\xAE Personal Add-Ons " + text + "\r\n";
+        };
+        EXPECT_TRUE(doc.rfind(heading(written.after), 0) == 0 ||
+                    doc.rfind(heading(written.before), 0) == 0)
+            << doc.substr(0, 60);
     }
 }
 

@@ -72,10 +72,11 @@ QString paymentText(int method) {
     }
 }
 
-// The text filled with blanks to `width` characters as they go out: one
-// Windows-1252 byte per character, whatever its length in UTF-16.
+// The text filled with blanks to `width` characters as they go out: counted
+// in the bytes of the output's code page, so a character of a double-byte
+// page counts two, whatever its length in UTF-16.
 QString padded(const QString& text, qsizetype width) {
-    const qsizetype length = toWindows1252(text).size();
+    const qsizetype length = orderOutput().codePage().encode(text).size();
     return length < width ? text + QString(width - length, u' ') : text;
 }
 
@@ -255,8 +256,13 @@ void TfrmRegister::DoUSAorderForm() {
     const bool card = method == 0 || method == 1;
 
     blank();
-    do1(QStringLiteral("Invoice for Corvanta\u00AE Personal Add-Ons ") +
-        platform::shortDateText(QDate::currentDate()));
+    // The trademark sign is the program's own 8-bit text: the byte 0xAE in
+    // every code page, as in Windows-1252.
+    output.write(u"   Invoice for Corvanta");
+    output.writeBytes("\xAE");
+    output.write(QStringLiteral(" Personal Add-Ons ") +
+                 platform::shortDateText(QDate::currentDate()));
+    output.writeLine();
     blank();
     blank();
     do2(QStringLiteral("Name:"), ui.edName->text());

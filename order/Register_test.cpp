@@ -418,9 +418,9 @@ TEST_F(OrderWindow, RegionalSettingsPlaceTheSymbolAndSeparator) {
     ASSERT_EQ(QLocale::system().name(), "de_DE") << "run it with LC_ALL=de_DE.UTF-8";
     EXPECT_EQ(total(), "Total Price: $0.00") << "the stored caption, whatever the settings";
     ui().cbReport->click();
-    EXPECT_EQ(total(), QString::fromUtf8("Total Price: 24,95\u00A0€"));
+    EXPECT_EQ(total(), QString::fromUtf8("Total Price: 24,95\u00A0$"));
     ui().cbReport->click();
-    EXPECT_EQ(total(), QString::fromUtf8("Total Price: 0,00\u00A0€"));
+    EXPECT_EQ(total(), QString::fromUtf8("Total Price: 0,00\u00A0$"));
 }
 
 } // namespace

@@ -15,11 +15,14 @@ packages=(
   # the order window's label face: DejaVu Sans Condensed is within a few
   # pixels of the stored label widths
   fonts-dejavu-extra
-  # regional settings used by the tests (de_DE with the symbol after the amount)
-  locales
+  # every region's settings, compiled, for the tests that run the order under
+  # them (the total's format, the date, the code page)
+  locales-all
   # driving the real program as a user would; xauth for xvfb-run (only
   # recommended by xvfb, so not installed without it)
   xvfb xauth xdotool x11-utils imagemagick
+  # xmodmap: binds the letters of other scripts to keys before xdotool types them
+  x11-xserver-utils
   # reading and driving the real program through the accessibility bus:
   # a private D-Bus session, the AT-SPI bus and registry, and pyatspi for
   # Debian's python3
@@ -67,17 +70,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   asRoot apt-get update -q
   asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-# The tests switch to German regional settings; generate that locale once.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  echo "setup: generating de_DE.UTF-8"
-  if [ -f /etc/locale.gen ]; then
-    asRoot sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | asRoot tee -a /etc/locale.gen >/dev/null
-    grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | asRoot tee -a /etc/locale.gen >/dev/null
-    asRoot locale-gen >/dev/null
-  else
-    asRoot localedef -i de_DE -f UTF-8 de_DE.UTF-8
-  fi
 fi

@@ -1,13 +1,16 @@
 #include "Currency.h"
 
+#include "PlainNumerals.h"
+
 namespace platform {
 
-QString currencyText(long double amount, const QLocale& locale) {
+QString currencyText(long double amount, const QLocale& locale, const CodePage& codePage) {
     const auto value = static_cast<double>(amount);
+    const QString dollar = QStringLiteral("$");
     if (locale.language() == QLocale::C || locale.currencySymbol().isEmpty()) {
-        return QStringLiteral("$") + QString::number(value, 'f', 2);
+        return dollar + QString::number(value, 'f', 2);
     }
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    return plainNumerals(locale.toCurrencyString(value, dollar, 2), codePage);
 }
 
 } // namespace platform

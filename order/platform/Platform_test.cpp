@@ -254,11 +254,13 @@ TEST(CurrencyText, FollowsTheRegionalSettings) {
         const char* text;
     } cases[] = {
         {"C", 84.95L, "$84.95"},        {"C", 0.0L, "$0.00"},
-        {"en_US", 116.75L, "$116.75"},  {"de_DE", 84.95L, "84,95\u00A0€"},
-        {"de_DE", 0.0L, "0,00\u00A0€"},
+        {"en_US", 116.75L, "$116.75"},  {"de_DE", 84.95L, "84,95\u00A0$"},
+        {"de_DE", 0.0L, "0,00\u00A0$"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(currencyText(c.amount, QLocale(c.locale)), QString::fromUtf8(c.text)) << c.locale;
+        EXPECT_EQ(currencyText(c.amount, QLocale(c.locale), CodePage(1252)),
+                  QString::fromUtf8(c.text))
+            << c.locale;
     }
 }
 

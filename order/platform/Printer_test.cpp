@@ -3,6 +3,7 @@
 #include "Printer.h"
 #include "TextOutput.h"
 #include "testing/CupsPdf.h"
+#include "testing/Environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,6 +162,34 @@ TEST(PrinterOutput, PrintsEachLineFromTheLeftMarginInCourier12FixedPitch) {
         }
     }
     EXPECT_NEAR(find(words, "Zoë").xMin, margin + 29 * 7.2, 0.2);
+}
+
+// The printout is the file's bytes read in the output's code page: another
+// script where the region's page has it, "?" for what it lacks, and 8-bit
+// text as that page reads it.
+TEST(PrinterOutput, PrintsWhatTheFileHoldsReadInItsCodePage) {
+    REQUIRE_PRINT_SCHEDULER();
+    const platform::testing::ScopedEnvironment greek({{"LC_ALL", "el_GR.UTF-8"}});
+    Printer printer;
+    const QString title = uniqueTitle("codepage");
+    printer.qprinter().setDocName(title);
+    TextOutput output;
+    output.assignPrinter(printer);
+    output.rewrite();
+    printer.canvasFont().setName("Courier");
+    printer.canvasFont().setSize(12);
+    printer.canvasFont().setPitch(FontPitch::Fixed);
+    output.write(u"Name: Γιώργος Παπαδόπουλος, Иван");
+    output.writeLine();
+    output.write(u"Corvanta");
+    output.writeBytes("\xAE");
+    output.writeLine();
+    output.close();
+    const QString pdf = waitForPdf(title);
+    ASSERT_FALSE(pdf.isEmpty());
+    const auto pages = pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], QStringList({"Name: Γιώργος Παπαδόπουλος, ????", "Corvanta®"}));
 }
 
 TEST(PrinterOutput, ContinuesWideLinesAndStartsANewPageWhenFull) {

@@ -1,28 +1,17 @@
 #include "ShortDate.h"
 
+#include "AnsiCodePage.h"
+#include "PlainNumerals.h"
+#include "RegionalSettings.h"
+
 #include <QLocale>
 
 namespace platform {
 
-namespace {
-
-// The locale that formats dates, named as Qt reads it for its system locale.
-QLocale timeLocale() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const QString name = qEnvironmentVariable(variable);
-        if (!name.isEmpty()) {
-            return QLocale(name);
-        }
-    }
-    return QLocale::c();
-}
-
-} // namespace
-
 QString shortDateFormat() {
     // QLocale::system() cannot be asked: it reports the language of LANG even
     // where LC_TIME is C, and its C locale has no numeric short format.
-    const QLocale locale = timeLocale();
+    const QLocale locale = localeFor("LC_TIME");
     if (locale.language() == QLocale::C) {
         return QStringLiteral("M/d/yy");
     }
@@ -30,7 +19,8 @@ QString shortDateFormat() {
 }
 
 QString shortDateText(const QDate& date) {
-    return timeLocale().toString(date, shortDateFormat());
+    return plainNumerals(localeFor("LC_TIME").toString(date, shortDateFormat()),
+                         CodePage(systemAnsiCodePage()));
 }
 
 } // namespace platform

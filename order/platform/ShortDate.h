@@ -11,7 +11,8 @@ namespace platform {
 // nothing set) it is "M/d/yy": Qt would give its own "d MMM yyyy" there.
 QString shortDateFormat();
 
-// The date in that format.
+// The date in that format, with the digits 0-9 and with only characters the
+// order output's code page holds in its separators (see plainNumerals).
 QString shortDateText(const QDate& date);
 
 } // namespace platform

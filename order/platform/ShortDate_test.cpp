@@ -1,48 +1,9 @@
 #include "platform/ShortDate.h"
-
-#include <QByteArray>
+#include "platform/testing/Environment.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <utility>
-#include <vector>
-
 namespace {
-
-// Sets the three variables that name the date settings and puts them back.
-class DateSettings {
-public:
-    DateSettings(const char* all, const char* time, const char* lang) {
-        set("LC_ALL", all);
-        set("LC_TIME", time);
-        set("LANG", lang);
-    }
-    ~DateSettings() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                qputenv(name, *value);
-            } else {
-                qunsetenv(name);
-            }
-        }
-    }
-    DateSettings(const DateSettings&) = delete;
-    DateSettings& operator=(const DateSettings&) = delete;
-
-private:
-    void set(const char* name, const char* value) {
-        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
-                                      ? std::optional<QByteArray>(qgetenv(name))
-                                      : std::nullopt);
-        if (value != nullptr) {
-            qputenv(name, value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
-};
 
 TEST(ShortDate, FollowsTheDateSettingsAndIsNumericWithoutThem) {
     const struct {
@@ -64,7 +25,8 @@ TEST(ShortDate, FollowsTheDateSettingsAndIsNumericWithoutThem) {
         SCOPED_TRACE(testing::Message() << "LC_ALL=" << (c.all ? c.all : "(unset)")
                                         << " LC_TIME=" << (c.time ? c.time : "(unset)")
                                         << " LANG=" << (c.lang ? c.lang : "(unset)"));
-        const DateSettings settings(c.all, c.time, c.lang);
+        const platform::testing::ScopedEnvironment settings(
+            {{"LC_ALL", c.all}, {"LC_TIME", c.time}, {"LANG", c.lang}});
         EXPECT_EQ(platform::shortDateFormat().toStdString(), c.format);
         EXPECT_EQ(platform::shortDateText(QDate(2027, 1, 5)).toStdString(), c.fifthOfJanuary2027);
     }

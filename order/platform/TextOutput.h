@@ -1,50 +1,22 @@
 // The order output: a text output bound to a file or to the printer, written
-// a string and a line at a time in Windows-1252 with CR LF line ends.
+// a string and a line at a time in the system's ANSI code page with CR LF
+// line ends.
 #pragma once
 
-#include "Exception.h"
+#include "CodePage.h"
+#include "InOutError.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <string>
 
 class Printer;
 
-// A failed operation on the order output. The code is one of the worded
-// codes below, or the system's errno for anything else ("I/O error %d").
-class EInOutError : public Exception {
-public:
-    enum : int {
-        FileNotFound = 2,
-        InvalidFilename = 3,
-        TooManyOpenFiles = 4,
-        FileAccessDenied = 5,
-        ReadBeyondEnd = 100,
-        DiskFull = 101,
-        InvalidNumericInput = 106,
-    };
-
-    // The error of a worded code; any other code reads "I/O error <code>".
-    explicit EInOutError(int code);
-    // The error of a failed system call. An errno without a worded code keeps
-    // its own number and reads "I/O error <errno>", even where that number
-    // coincides with a worded code (EIO is 5).
-    static EInOutError fromErrno(int err);
-
-    int errorCode() const noexcept { return code_; }
-
-private:
-    EInOutError(int code, std::string message);
-
-    int code_;
-};
-
-// Text as it goes out: Windows-1252 bytes, one "?" for each character that
-// code page cannot hold.
-QByteArray toWindows1252(QStringView text);
+namespace orderoutput::detail {
+class Sink;
+}
 
 class TextOutput {
 public:
@@ -58,13 +30,17 @@ public:
     void assignFile(const QString& fileName);
     void assignPrinter(Printer& printer);
 
-    // Opens for writing. A file is written beside its target and takes the
-    // target's name at close(), so an existing file stays as it was until
-    // then; only a regular file may be replaced (anything else is refused
-    // with FileAccessDenied before anything is opened). On the printer a
-    // print job begins on the current printer.
+    // Opens for writing, in the code page of the character-type settings as
+    // they are now (see systemAnsiCodePage). A file is written beside its
+    // target and takes the target's name at close(), so an existing file
+    // stays as it was until then; only a regular file may be replaced
+    // (anything else is refused with FileAccessDenied before anything is
+    // opened). On the printer a print job begins on the current printer.
     void rewrite();
+    // Text in the output's code page: one "?" for each character it lacks.
     void write(QStringView text);
+    // 8-bit text as it is, in whatever code page.
+    void writeBytes(QByteArrayView bytes);
     // Ends the line: CR LF in a file, the next printed line on the printer.
     void writeLine();
     // Stores the file and gives it its name, or hands the print job to the
@@ -76,18 +52,19 @@ public:
     void closeQuietly() noexcept;
     bool isOpen() const;
 
+    // The code page the output writes in: chosen when it opens, and until
+    // then the system's as it is now.
+    platform::CodePage codePage() const;
+
     // Every operation throws EInOutError on failure (EPrinter for a print job
     // that cannot begin). Writes to a file are buffered, so a failure to store
     // them may surface at a later line or at the closing.
 
 private:
-    class Sink;
-    class FileSink;
-    class PrinterSink;
-
     QString fileName_;
     Printer* printer_ = nullptr;
-    std::unique_ptr<Sink> sink_;
+    std::unique_ptr<orderoutput::detail::Sink> sink_;
+    platform::CodePage codePage_{1252};
 };
 
 // Closes the output without keeping it when the scope is left before

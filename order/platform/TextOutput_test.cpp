@@ -1,5 +1,6 @@
 #include "TextOutput.h"
 
+#include "testing/Environment.h"
 #include "testing/FailingWrites.h"
 
 #include <QDir>
@@ -94,25 +95,6 @@ TEST(EInOutError, MapsSystemErrors) {
     }
 }
 
-TEST(Windows1252, OneBytePerCharacterAndQuestionMarksForTheRest) {
-    const struct {
-        QString text;
-        QByteArray bytes;
-    } cases[] = {
-        {QStringLiteral("Corvanta® Personal"), "Corvanta\xAE Personal"},
-        {QStringLiteral("Müller, Zoë, Ångström"), "M\xFCller, Zo\xEB, \xC5ngstr\xF6m"},
-        {QStringLiteral("€ „quoted“ – ‰"), "\x80 \x84quoted\x93 \x96 \x89"},
-        {QStringLiteral("e\u0301te\u0301"), "\xE9t\xE9"}, // decomposed accents
-        {QStringLiteral("Łódź"), "?\xF3\x64?"},           // \x64: d, which would extend \xF3
-        {QStringLiteral("東京 😀!"), "?? ?!"}, // one "?" for a character outside the BMP too
-        {QStringLiteral("tab\there\r"), "tab\there\r"},
-        {QString(), QByteArray()},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(toWindows1252(c.text), c.bytes) << c.text.toStdString();
-    }
-}
-
 class TextOutputFile : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -144,6 +126,25 @@ TEST_F(TextOutputFile, WritesLinesWithCrLfInWindows1252) {
                                            "   Name:                     Zo\xEB \xD1\xFA\xF1"
                                            "ez\r\n" +
                                                QByteArray(300, 'x') + "\r\n");
+}
+
+// The code page is the one of the character-type settings when the output
+// opens; 8-bit text goes out as it is.
+TEST_F(TextOutputFile, WritesInTheCodePageOfTheSettingsAtOpening) {
+    {
+        const platform::testing::ScopedEnvironment russian({{"LC_ALL", "ru_RU.UTF-8"}});
+        EXPECT_EQ(output_.codePage().number(), 1251);
+        output_.assignFile(path("order.txt"));
+        output_.rewrite();
+    }
+    EXPECT_EQ(output_.codePage().number(), 1251);
+    output_.write(u"Иван Петров, Zoë, 山");
+    output_.writeBytes("\xAE\x81");
+    output_.writeLine();
+    output_.close();
+    EXPECT_EQ(output_.codePage().number(), 1252);
+    EXPECT_EQ(contents(path("order.txt")),
+              "\xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2, Zo?, ?\xAE\x81\r\n");
 }
 
 // The files in the test's folder, hidden ones included.

@@ -4,10 +4,15 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
 find_package(Cups REQUIRED)
 
 add_library(orderoutput STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/TextOutput.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Printer.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TextOutput.cpp ${CMAKE_CURRENT_LIST_DIR}/TextOutput.h
+  ${CMAKE_CURRENT_LIST_DIR}/InOutError.cpp ${CMAKE_CURRENT_LIST_DIR}/InOutError.h
+  ${CMAKE_CURRENT_LIST_DIR}/OutputSink.h
+  ${CMAKE_CURRENT_LIST_DIR}/FileSink.cpp ${CMAKE_CURRENT_LIST_DIR}/FileSink.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrinterSink.cpp ${CMAKE_CURRENT_LIST_DIR}/PrinterSink.h
+  ${CMAKE_CURRENT_LIST_DIR}/Printer.cpp ${CMAKE_CURRENT_LIST_DIR}/Printer.h)
 target_include_directories(orderoutput PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orderoutput PUBLIC common Qt6::Widgets Qt6::PrintSupport PRIVATE Cups::Cups)
+target_link_libraries(orderoutput PUBLIC common orderlocale Qt6::Widgets Qt6::PrintSupport
+                                  PRIVATE Cups::Cups)
 
 # Reading back the jobs of the private PDF queue, for printing tests.
 # Write failures on demand, for a full disk without filling one.
@@ -22,15 +27,16 @@ add_executable(orderoutput_tests
   ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
 target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing Cups::Cups)
+# LC_ALL=C: Windows-1252 unless a test picks other regional settings.
 gtest_discover_tests(orderoutput_tests TEST_FILTER "-TextOutputOnASmallDisk.*"
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C" TIMEOUT 120)
 
 # The full-disk test on a real, small file system of its own.
 add_test(NAME orderoutput_full_disk
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../tests/small_fs.sh $<TARGET_FILE:orderoutput_tests>
           --gtest_filter=TextOutputOnASmallDisk.*)
 set_tests_properties(orderoutput_full_disk PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen" SKIP_RETURN_CODE 77 TIMEOUT 60)
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C" SKIP_RETURN_CODE 77 TIMEOUT 60)
 
 # Against the scheduler without printers, from the first use of libcups on.
 add_executable(orderoutput_noprinter_tests

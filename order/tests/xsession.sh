@@ -1,9 +1,13 @@
 # Sourced by the scripts that drive the real order program on an X display:
-# the checks that skip or fail early, the failure exit, and the start of the
-# program. The script sets `order` to the program's path first.
+# the checks that skip or fail early, the failure exit, the start of the
+# program, and the print and save dialogs of "Print form". The script sets
+# `order` to the program's path first, and `out` to its output folder for
+# screenshots; `orderLocale` names the regional settings the program runs
+# under (LC_ALL; C unless set).
 
 caption='^Registration Form for Corvanta Personal Add-Ons$'
 pid=
+orderLocale=C
 
 # Skips the test (exit 77) without an X display.
 requireDisplay() {
@@ -38,8 +42,83 @@ startOrder() {
         xdotool search --onlyvisible --name "$caption" >/dev/null 2>&1 || break
         sleep 0.1
     done
-    (cd "${1:-.}" && LC_ALL=C exec "$order") &
+    (cd "${1:-.}" && LC_ALL=$orderLocale exec "$order") &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$caption" |
         head -n1) || fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
+}
+
+# A screenshot of one window alone, into OUT-DIR (docs/ keeps copies).
+windowShot() { # window-id name
+    local WIDTH HEIGHT X Y
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
+}
+
+# Keys go to the focused window; without a window manager, focus it first.
+focusOn() {
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
+    sleep 0.2
+}
+
+# Waits for a window with exactly this title; prints its id. A search fails
+# (BadWindow) when a window closes while it runs, as the print dialog does
+# when the save dialog comes up: such a search is simply tried again.
+waitFor() {
+    local i id
+    for i in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() {
+    local i
+    for i in $(seq 1 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The only windows up are the order window and the ones named.
+onlyWindows() {
+    local names
+    names=$(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sort | tr '\n' '|')
+    [ "$names" = "$1" ] || fail "$2: windows up are \"$names\", not \"$1\""
+}
+
+pressPrintForm() {
+    focusOn "$wid"
+    xdotool key alt+p
+}
+
+# In Qt's print dialog: Alt+N reaches the printer list, whose last entry is
+# print to file and whose first is the only queue of the private scheduler;
+# Return presses Print.
+printDialogChoose() {
+    local dialog
+    dialog=$(waitFor Print) || fail "\"Print form\" did not open the print dialog"
+    focusOn "$dialog"
+    xdotool key alt+n "$1"
+    sleep 0.3
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
+    xdotool key Return
+    gone Print || fail "the print dialog stayed open after Print"
+}
+
+# In the save dialog the offered name is selected: typing replaces it.
+saveDialogType() {
+    local dialog
+    dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog"
+    focusOn "$dialog"
+    [ -n "${2:-}" ] && windowShot "$dialog" "$2"
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    gone 'Save order form as text file' || fail "the save dialog stayed open after Return"
 }
