@@ -14,9 +14,11 @@
 # own /proc, /sys, /dev, /dev/pts, /dev/shm and /tmp: every mount and every
 # process started in there goes when the namespace ends, however the run ends.
 #
-# Usage: bash scripts/debian13-root.sh [--rebuild] [--build-only]
+# Usage: bash scripts/debian13-root.sh [--rebuild] [--build-only | --shell [COMMAND]]
 #   --rebuild     build a new root even if the kept one is current
 #   --build-only  build (or check) the root and install the packages, no tests
+#   --shell       a shell (or COMMAND) as the test user in the copy of the tree
+#                 that the last run tested, for looking into a failure
 # Ends with the test command's own "N passed, N failed" line and its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,21 +28,27 @@ cache=${ORDER_ROOT_CACHE:-/var/cache/order-ci}
 maxDays=${ORDER_ROOT_MAX_DAYS:-7}
 root=$cache/debian13
 user=tester
-rebuild= buildOnly=
-for arg in "$@"; do
-  case $arg in
+rebuild= buildOnly= shell= command=
+while [ $# -gt 0 ]; do
+  case $1 in
   --rebuild) rebuild=1 ;;
   --build-only) buildOnly=1 ;;
-  *) echo "usage: bash scripts/debian13-root.sh [--rebuild] [--build-only]" >&2; exit 2 ;;
+  --shell) shell=1 command=${2:-} && break ;;
+  *)
+    echo "usage: bash scripts/debian13-root.sh [--rebuild] [--build-only | --shell [COMMAND]]" >&2
+    exit 2
+    ;;
   esac
+  shift
 done
 say() { echo "debian13-root: $*"; }
 if [ "$(id -u)" -ne 0 ]; then
   say "needs root (it builds and enters a Debian root)" >&2
   exit 2
 fi
-for tool in mmdebstrap unshare pivot_root git; do
-  command -v "$tool" >/dev/null || { say "$tool is missing (apt-get install mmdebstrap util-linux git)" >&2; exit 2; }
+for tool in mmdebstrap unshare pivot_root git ip; do
+  command -v "$tool" >/dev/null ||
+    { say "$tool is missing (apt-get install mmdebstrap util-linux git iproute2)" >&2; exit 2; }
 done
 
 # The Debian archive and its security archive as apt here is configured
@@ -62,13 +70,17 @@ if ! grep -q " $suite main\$" <<<"$sources"; then
   exit 2
 fi
 
+# passwd: useradd for the test user; mount: umount for entering the root
+# (below). The rest comes from the scripts.
+bootstrap=(--mode=root --variant=apt --include=passwd,mount)
+
 # What the root was built from: a change to any package list means a new root.
 installHooks=()
 for suite_script in scripts/test.d/*.sh; do
   if grep -q -e '--install-only' "$suite_script"; then installHooks+=("$suite_script"); fi
 done
-key=$(cat scripts/setup-deps.sh scripts/package.sh debian/control "${installHooks[@]}" scripts/debian13-root.sh - \
-        <<<"$sources" | sha256sum | cut -d' ' -f1)
+key=$(cat scripts/setup-deps.sh scripts/package.sh debian/control "${installHooks[@]}" - \
+        <<<"$sources ${bootstrap[*]}" | sha256sum | cut -d' ' -f1)
 
 mkdir -p "$cache"
 exec 9>"$cache/debian13.lock"
@@ -80,13 +92,17 @@ fi
 # Runs a command in ROOT as root, in fresh mount and PID namespaces: the
 # root's own /proc, /sys, a /dev with only the usual devices, its own
 # pseudo-terminals, /dev/shm and /tmp. pivot_root rather than chroot, so that
-# programs in there may make user namespaces of their own.
+# programs in there may make user namespaces of their own. With --no-net also
+# in a network namespace with only a loopback device: X and D-Bus servers
+# listen on abstract sockets too, which a private /tmp does not keep apart
+# from this machine's (a client in the root would reach an X server outside).
 inRoot() {
-  local dir=$1
-  shift
-  unshare --mount --pid --fork --propagation private -- \
+  local net=
+  if [ "$1" = --no-net ]; then net=--net; shift; fi
+  unshare --mount --pid --fork --propagation private ${net:+"$net"} -- \
     bash -euc '
-      r=$1; shift
+      net=$1 r=$2; shift 2
+      if [ -n "$net" ]; then ip link set lo up; fi
       mount --bind "$r" "$r"
       mount -t proc -o nosuid,nodev,noexec proc "$r/proc"
       mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$r/sys"
@@ -106,10 +122,10 @@ inRoot() {
       mount -t tmpfs -o nosuid,nodev,mode=1777 tmp "$r/tmp"
       cd "$r"
       pivot_root . .
-      umount -l .  # the root'"'"'s own umount from here on
+      umount -l .
       cd /
       exec "$@"
-    ' inRoot "$dir" "$@"
+    ' inRoot "$net" "$@"
 }
 
 # Left behind only if this script is killed between the steps below; the
@@ -158,14 +174,15 @@ else
   sed 's/^/  /' <<<"$sources"
   started=$(date +%s)
   mapfile -t sourceLines <<<"$sources"
-  # passwd: useradd for the test user; mount: umount for entering the root
-  # (below). The rest comes from the scripts.
-  mmdebstrap --quiet --mode=root --variant=apt --include=passwd,mount \
-    "$suite" "$root.new" "${sourceLines[@]}"
+  mmdebstrap --quiet "${bootstrap[@]}" "$suite" "$root.new" "${sourceLines[@]}"
   times+=("mmdebstrap $(($(date +%s) - started)) s")
   started=$(date +%s)
   copyTree "$root.new/root/order-deps"
-  installPackages "$root.new"
+  if ! installPackages "$root.new" >"$cache/debian13-install.log" 2>&1; then
+    tail -n 40 "$cache/debian13-install.log"
+    say "installing the packages failed (log: $cache/debian13-install.log)"
+    exit 1
+  fi
   rm -rf "$root.new/root/order-deps"
   inRoot "$root.new" useradd -m -s /bin/bash "$user"
   times+=("packages $(($(date +%s) - started)) s")
@@ -175,19 +192,27 @@ else
 fi
 [ -n "$buildOnly" ] && { say "ready (${times[*]:-kept root})"; exit 0; }
 
+# As the test user, with nothing of this shell's environment but JOBS.
+asUser() {
+  local pass=()
+  [ -n "${JOBS:-}" ] && pass+=("JOBS=$JOBS")
+  inRoot --no-net "$root" runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" \
+    LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${pass[@]}" \
+    bash -c "cd ~/order 2>/dev/null || cd; $1"
+}
+if [ -n "$shell" ]; then
+  asUser "${command:-exec bash -i}"
+  exit
+fi
+
 started=$(date +%s)
 home=$root/home/$user
 copyTree "$home/order"
 # The user's numbers in the root, which this machine need not know by name.
 chown -R "$(awk -F: -v u="$user" '$1 == u { print $3 ":" $4 }' "$root/etc/passwd")" "$home/order"
 say "running bash scripts/test.sh as $user in $root"
-pass=()
-[ -n "${JOBS:-}" ] && pass+=("JOBS=$JOBS")
 status=0
-inRoot "$root" runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" LOGNAME="$user" \
-  SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${pass[@]}" \
-  bash -c 'cd ~/order && exec bash scripts/test.sh' 2>&1 | tee "$cache/debian13-test.log" ||
-  status=$?
+asUser 'exec bash scripts/test.sh' 2>&1 | tee "$cache/debian13-test.log" || status=$?
 times+=("test command $(($(date +%s) - started)) s")
 say "times: ${times[*]} (log: $cache/debian13-test.log)"
 summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$cache/debian13-test.log" | tail -n1)
