@@ -494,7 +494,7 @@ TEST_F(OrderDocument, AFailedSaveIsReportedWithNothingLeftOpenAndTheWindowAsItWa
         EXPECT_EQ(kept.readAll(), earlierBytes);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/sys/order-test.txt")));
-    struct stat status {};
+    struct stat status = {};
     EXPECT_TRUE(stat(QFile::encodeName(pipe).constData(), &status) == 0 &&
                 S_ISFIFO(status.st_mode));
     // The next try succeeds.

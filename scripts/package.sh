@@ -5,9 +5,12 @@
 # with sudo when not run as root. The packages' own test run is skipped
 # (nocheck): scripts/test.sh runs the same tests.
 # Usage: bash scripts/package.sh [OUT-DIR]
+#        bash scripts/package.sh --deps-only   (installs what packaging needs, no build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
+depsOnly=
+if [ "${1:-}" = --deps-only ]; then depsOnly=1; shift; fi
 out=$(realpath -m "${1:-build-deb}")
 jobs=${JOBS:-2}
 
@@ -28,6 +31,13 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+if ! dpkg-checkbuilddeps -Pnocheck 2>/dev/null; then
+  echo "package: installing the build dependencies"
+  [ -n "$updated" ] || "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get build-dep -y -q --no-install-recommends -P nocheck "$PWD"
+fi
+[ -z "$depsOnly" ] || exit 0
+
 # dpkg-buildpackage writes next to the source folder: build in a copy of the
 # tree (tracked and new files, no build folders) under a temporary folder.
 stage=$(mktemp -d "${TMPDIR:-/tmp}/order-package.XXXXXX")
@@ -37,12 +47,6 @@ mkdir "$src"
 git ls-files -z -c -o --exclude-standard |
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf - | tar -xf - -C "$src"
-
-if ! (cd "$src" && dpkg-checkbuilddeps -Pnocheck 2>/dev/null); then
-  echo "package: installing the build dependencies"
-  [ -n "$updated" ] || "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get build-dep -y -q --no-install-recommends -P nocheck "$src"
-fi
 
 mkdir -p "$out"
 log=$out/build.log

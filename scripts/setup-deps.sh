@@ -7,7 +7,7 @@ packages=(
   # toolchain and unit-test libraries
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format
+  clang libclang-rt-dev clang-format
   # the order window
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # fonts: metric-close stand-ins for the window's and printer's faces

@@ -24,7 +24,7 @@ public:
         if (target.isEmpty()) {
             throw EInOutError::fromErrno(ENOENT);
         }
-        struct stat existing {};
+        struct stat existing = {};
         const bool exists = followLinks(target, existing);
         if (exists && !S_ISREG(existing.st_mode)) {
             throw EInOutError::fromErrno(S_ISDIR(existing.st_mode) ? EISDIR : EACCES);

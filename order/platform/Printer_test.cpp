@@ -231,22 +231,20 @@ TEST(PrinterOutput, AJobThePrintSystemRefusesIsReportedWithItsReason) {
     REQUIRE_PRINT_SCHEDULER();
     const QString nowhere = QDir::temp().filePath(
         QStringLiteral("order-no-scheduler-%1.sock").arg(QCoreApplication::applicationPid()));
+    const auto rejectJobs = [](const QString& queue) {
+        run("cupsreject", {"-h", cupspdf::server(), queue});
+    };
+    const auto deleteQueue = [](const QString& queue) {
+        run("lpadmin", {"-h", cupspdf::server(), "-x", queue});
+    };
     const struct {
         const char* name;
         std::function<void(const QString& queue)> refuse;
         std::function<void()> restore;
         const char* reason;
     } cases[] = {
-        {"a queue that rejects jobs",
-         [](const QString& queue) {
-             run("cupsreject", {"-h", cupspdf::server(), queue});
-         },
-         [] {}, "the printer is not accepting jobs"},
-        {"a queue deleted meanwhile",
-         [](const QString& queue) {
-             run("lpadmin", {"-h", cupspdf::server(), "-x", queue});
-         },
-         [] {}, "there is no such printer"},
+        {"a queue that rejects jobs", rejectJobs, [] {}, "the printer is not accepting jobs"},
+        {"a queue deleted meanwhile", deleteQueue, [] {}, "there is no such printer"},
         {"a scheduler that no longer answers",
          [&](const QString&) { cupsSetServer(QFile::encodeName(nowhere).constData()); },
          [] { cupsSetServer(nullptr); }, "the print system does not answer"},

@@ -62,9 +62,11 @@ def showing(obj):
     return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
 
 
+# Roles are compared as roles: their names differ between AT-SPI versions
+# ("push button" became "button").
 def byRoleAndName(root, role, name):
     for obj in descendants(root):
-        if obj.getRoleName() == role and obj.name == name:
+        if obj.getRole() == role and obj.name == name:
             return obj
     return None
 
@@ -116,7 +118,7 @@ def run(program, app):
         raise SystemExit("FAILED: no window captioned %r" % CAPTION)
 
     # Every edit field is named by the label beside it, which labels it.
-    fields = [o for o in descendants(window) if o.getRoleName() == "text"]
+    fields = [o for o in descendants(window) if o.getRole() == pyatspi.ROLE_TEXT]
     names = [plain(f.name) for f in fields]
     if sorted(names) != sorted(FIELDS):
         fail("the edit fields are named %s, not %s" % (names, FIELDS))
@@ -128,7 +130,7 @@ def run(program, app):
     print("ok: fields read as " + ", ".join(repr(n) for n in names))
 
     for panel in PANELS:
-        if byRoleAndName(window, "panel", panel) is None:
+        if byRoleAndName(window, pyatspi.ROLE_PANEL, panel) is None:
             fail("no panel named %r" % panel)
 
     totals = [o for o in descendants(window) if o.name.startswith("Total Price:")]
@@ -159,7 +161,7 @@ def run(program, app):
         ("All Add-Ons above", "Total Price: $84.95"),
     ]
     for box_name, expected in steps:
-        box = byRoleAndName(window, "check box", box_name)
+        box = byRoleAndName(window, pyatspi.ROLE_CHECK_BOX, box_name)
         act(box, "Toggle")
         if not waitFor("the box ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED)):
             fail("Toggle left %r unticked" % box_name)
@@ -172,11 +174,11 @@ def run(program, app):
     pyatspi.Registry.deregisterEventListener(onNameChange, "object:property-change:accessible-name")
 
     # The payment method picked through its Toggle action hides the card fields.
-    act(byRoleAndName(window, "radio button", "Check/Cash"), "Toggle")
+    act(byRoleAndName(window, pyatspi.ROLE_RADIO_BUTTON, "Check/Cash"), "Toggle")
 
     def cardFieldsGone():
         left = [f for f in descendants(window)
-                if f.getRoleName() == "text" and plain(f.name) in CARD_FIELDS and showing(f)]
+                if f.getRole() == pyatspi.ROLE_TEXT and plain(f.name) in CARD_FIELDS and showing(f)]
         return not left
 
     if not waitFor("the card fields to go", cardFieldsGone):
@@ -194,32 +196,32 @@ def run(program, app):
     ]
     for button, payment, title, text, buttons, answer in boxes:
         if payment:
-            act(byRoleAndName(window, "radio button", payment), "Toggle")
-        act(byRoleAndName(window, "push button", button), "Press")
+            act(byRoleAndName(window, pyatspi.ROLE_RADIO_BUTTON, payment), "Toggle")
+        act(byRoleAndName(window, pyatspi.ROLE_PUSH_BUTTON, button), "Press")
         box = waitFor("the %r box" % title,
                       lambda: next((w for w in app if w is not None and w.name == title), None))
         if box is None:
             fail("%r showed no %r box" % (button, title))
             continue
         inside = descendants(box)
-        texts = [o.name for o in inside if o.getRoleName() == "label"]
-        pressable = [o.name for o in inside if o.getRoleName() == "push button"]
+        texts = [o.name for o in inside if o.getRole() == pyatspi.ROLE_LABEL]
+        pressable = [o.name for o in inside if o.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         read = [t for t in texts if t.startswith(text)]
         if not read or pressable != buttons:
             fail("the %r box reads %s with buttons %s" % (title, texts, pressable))
         else:
             print("ok: the %s %r reads %r, buttons %s" % (box.getRoleName(), title, read[0], pressable))
-        act(byRoleAndName(box, "push button", answer), "Press")
+        act(byRoleAndName(box, pyatspi.ROLE_PUSH_BUTTON, answer), "Press")
         if not waitFor("the box to close", lambda: all(w is None or w.name != title for w in app)):
             fail("the %r box stayed open after %s" % (title, answer))
 
     # Cancel answered Yes ends the program.
-    act(byRoleAndName(window, "push button", "Cancel"), "Press")
+    act(byRoleAndName(window, pyatspi.ROLE_PUSH_BUTTON, "Cancel"), "Press")
     box = waitFor("the question", lambda: next((w for w in app if w is not None and w.name == "Confirm"), None))
     if box is None:
         fail("Cancel asked nothing the second time")
         return
-    act(byRoleAndName(box, "push button", "Yes"), "Press")
+    act(byRoleAndName(box, pyatspi.ROLE_PUSH_BUTTON, "Yes"), "Press")
     if not waitFor("the program to end", lambda: program.poll() is not None):
         fail("the program is still running after Cancel/Yes")
     elif program.returncode != 0:

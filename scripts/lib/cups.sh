@@ -179,6 +179,13 @@ _cups_private_programs() {
 
 cups_start() {
     local tool
+    # Debian installs the scheduler and the queue tools (cupsd, lpadmin,
+    # cupsaccept, cupsreject, cupsdisable) in /usr/sbin, which is not on an
+    # ordinary user's PATH; the tests that call them get it from here.
+    case ":$PATH:" in
+    *:/usr/sbin:*) ;;
+    *) export PATH=$PATH:/usr/sbin ;;
+    esac
     for tool in cupsd lpadmin lpstat pdfunite pdfseparate; do
         if ! command -v "$tool" >/dev/null; then
             echo "cups: $tool is missing; run scripts/setup-deps.sh" >&2

@@ -5,8 +5,11 @@
 # the test X server, asks the installed zonmere-lookup, builds a program
 # against the installed library, purges the packages and checks that nothing
 # of them is left.
+# With --install-only it installs what packaging needs (as root, or with
+# sudo) and stops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+if [ "${1:-}" = --install-only ]; then exec bash scripts/package.sh --deps-only; fi
 root=$PWD
 out=$root/build-deb
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -88,9 +91,10 @@ dpkg-deb -I "${debs[1]}" symbols | grep -qx ' NuGetLat@Base 1.0' || fail "libzon
 
 desktop-file-validate "$unpacked/order/usr/share/applications/com.example.order.desktop" ||
   fail "desktop-file-validate"
+# The validator fails on errors and warnings; its closing sentence differs
+# between versions, its status does not.
 if ! appstreamcli validate --no-net --explain \
-       "$unpacked/order/usr/share/metainfo/com.example.order.metainfo.xml" >"$out/appstream.log" 2>&1 ||
-   ! grep -q 'Validation was successful\.$' "$out/appstream.log"; then
+       "$unpacked/order/usr/share/metainfo/com.example.order.metainfo.xml" >"$out/appstream.log" 2>&1; then
   cat "$out/appstream.log"
   fail "appstreamcli validate"
 fi

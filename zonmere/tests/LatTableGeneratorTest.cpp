@@ -134,7 +134,8 @@ TEST(LatTableGenerator, RefusesBadData) {
         Inputs in;
         const char* message;
     };
-    const auto with = [](std::string Inputs::*file, const std::string& lines) {
+    using Field = std::string Inputs::*;
+    const auto with = [](Field file, const std::string& lines) {
         Inputs in;
         in.*file += lines;
         return in;
