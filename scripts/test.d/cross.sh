@@ -7,6 +7,7 @@
 # Installs what it needs (as root, or through sudo); an architecture whose
 # toolchain cannot be installed is SKIPPED, one line each.
 #   CROSS_ARCHES="arm64 s390x" bash scripts/test.d/cross.sh   # some of them
+#   bash scripts/test.d/cross.sh --install-only   # only the packages, as root
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
@@ -25,7 +26,7 @@ wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el}
 gtestSource=/usr/src/googletest
 
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
 }
 
 # Runs a command as root: directly when root, otherwise through sudo (without
@@ -75,6 +76,16 @@ skipAll() {
     done
     exit 0
 }
+
+if [ "${1:-}" = --install-only ]; then
+    packages=(cmake ninja-build g++ qemu-user googletest)
+    for target in "${targets[@]}"; do
+        read -r arch triplet <<<"$target"
+        [[ " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
+    done
+    ensure "${packages[@]}" || echo "cross: some of ${packages[*]} cannot be installed"
+    exit 0
+fi
 
 if ! ensure cmake ninja-build g++ qemu-user googletest || [ ! -f "$gtestSource/CMakeLists.txt" ]; then
     skipAll "qemu-user and googletest cannot be installed"
