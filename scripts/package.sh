@@ -21,7 +21,7 @@ export DEBIAN_FRONTEND=noninteractive
 tools=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream git)
 missing=()
 for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
 done
 updated=
 if [ "${#missing[@]}" -gt 0 ]; then
