@@ -59,7 +59,7 @@ fi
 
 # The installed tool loads the installed library by its SONAME.
 out=$(LD_LIBRARY_PATH="$prefix/$libdir" "$prefix/bin/zonmere-lookup" 00401)
-[ "$out" = $'00401\t41.138068999978714' ] || fail "installed zonmere-lookup said: $out"
+[ "$out" = $'00401\t41.138069' ] || fail "installed zonmere-lookup said: $out"
 
 # Consumer 1: CMake package.
 cmake -S "$src/examples/consumer" -B "$work/cmake-consumer" -G Ninja \

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -9,15 +10,33 @@
 namespace lookup {
 
 LineReader::LineReader(int fd, std::function<bool()> beforeRead)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(kBlockSize) {}
+    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(kBlockSize + kReadable),
+      capacity_(kBlockSize) {}
+
+namespace {
+
+// The first newline in [from, to), or null. Codes are short: the first few
+// bytes are looked at here, where a call of memchr would cost more.
+const char* findNewline(const char* from, const char* to) {
+    const char* const near = from + std::min<std::size_t>(8, static_cast<std::size_t>(to - from));
+    for (; from < near; ++from) {
+        if (*from == '\n')
+            return from;
+    }
+    if (from == to)
+        return nullptr;
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+}
+
+} // namespace
 
 bool LineReader::next(std::string_view& line) {
     for (;;) {
         const char* data = buffer_.data();
-        const void* newline = std::memchr(data + scanned_, '\n', end_ - scanned_);
+        const char* newline = findNewline(data + scanned_, data + end_);
         std::size_t stop;
         if (newline) {
-            stop = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+            stop = static_cast<std::size_t>(newline - data);
             scanned_ = stop + 1;
         } else if (atEnd_ && begin_ < end_) {
             stop = end_; // the last line, without a newline
@@ -49,10 +68,12 @@ bool LineReader::fill() {
         scanned_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size())
-        buffer_.resize(2 * buffer_.size());
+    if (end_ == capacity_) {
+        capacity_ *= 2;
+        buffer_.resize(capacity_ + kReadable);
+    }
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const ssize_t n = ::read(fd_, buffer_.data() + end_, capacity_ - end_);
         if (n > 0) {
             end_ += static_cast<std::size_t>(n);
             return true;

@@ -59,7 +59,7 @@ int fiveDigitNumber(std::string_view code) {
 
 } // namespace
 
-static_assert(BlockOutput::kRoom >= AnswerTexts::kCapacity);
+static_assert(BlockOutput::kRoom >= Lookup::kReadable + AnswerTexts::kCapacity);
 
 Lookup::Lookup(zonmere::NuGetLatFunction nuGetLat, Outputs& outputs)
     : nuGetLat_(nuGetLat), outputs_(outputs), byNumber_(100000, AnswerTexts::kNone) {}
@@ -150,8 +150,15 @@ Lookup::Outcome Lookup::ask(std::string_view code) {
 
 void Lookup::write(std::string_view code, AnswerTexts::Id id) {
     BlockOutput& out = outputs_.answers();
-    out.append(code);
-    char* end = out.room();
+    char* end;
+    if (code.size() <= kReadable) {
+        end = out.room();
+        std::memcpy(end, code.data(), kReadable); // whole, then cut
+        end += code.size();
+    } else {
+        out.append(code);
+        end = out.room();
+    }
     out.commit(end + texts_.write(id, end));
 }
 

@@ -39,9 +39,12 @@ public:
     Lookup(zonmere::NuGetLatFunction nuGetLat, Outputs& outputs);
 
     static constexpr std::size_t kBatch = 32;
+    // Bytes that may be read from the start of a code, whatever its length.
+    static constexpr std::size_t kReadable = 16;
 
-    // Takes one code, whose characters must stay as they are until the
-    // next answerPending(); a full batch is answered at once.
+    // Takes one code, whose characters (and kReadable bytes from its start)
+    // must stay as they are until the next answerPending(); a full batch is
+    // answered at once.
     void add(std::string_view code);
     // Answers every code taken, in their order, on stdout, or reports it
     // on stderr.

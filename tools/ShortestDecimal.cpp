@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace lookup {
@@ -55,27 +56,26 @@ Decimal shortestByReadingBack(double a, const SixByteReal& r) {
     digits[0] = exact[0];
     const auto count = static_cast<int>(std::copy(first + 2, e, digits + 1) - digits);
 
-    for (int p = 1; p <= 19; ++p) {
+    // By 17 digits the nearest decimal is within half a double's step of a,
+    // far inside the interval; the loop ends there at the latest.
+    for (int p = 1;; ++p) {
         std::uint64_t below = 0;
         for (int i = 0; i < p; ++i)
             below = below * 10 + static_cast<std::uint64_t>(digits[i] - '0');
         const Decimal floor{below, exponent - (p - 1)};
         if (std::all_of(digits + p, digits + count, [](char c) { return c == '0'; })) {
-            if (readsBackAs(floor, r))
+            if (p == 17 || readsBackAs(floor, r))
                 return floor;
             continue;
         }
         const Decimal ceiling{below + 1, floor.exponent};
-        const bool upFirst = digits[p] >= '5';
-        if (readsBackAs(upFirst ? ceiling : floor, r))
-            return upFirst ? ceiling : floor;
-        if (readsBackAs(upFirst ? floor : ceiling, r))
-            return upFirst ? floor : ceiling;
+        const Decimal nearer = digits[p] >= '5' ? ceiling : floor;
+        const Decimal farther = digits[p] >= '5' ? floor : ceiling;
+        if (p == 17 || readsBackAs(nearer, r))
+            return nearer;
+        if (readsBackAs(farther, r))
+            return farther;
     }
-    // Not reached: a 17-digit decimal is within half a double's step of a,
-    // far inside the interval.
-    assert(false);
-    return {0, 0};
 }
 
 #if defined(__SIZEOF_INT128__)
@@ -86,13 +86,15 @@ __extension__ using Uint128 = unsigned __int128;
 // zero). In units of 2^(q-2) these bounds are integers, and a decimal with t
 // places, d / 10^t, lies inside when low × 10^t <= d × 2^(2-q) < high × 10^t.
 // The first t with such a d gives the shortest; of several the nearest to a
-// is taken. Exact in 128 bits for 2^-19 <= a < 2^38, which holds every
+// is taken. Exact in 128 bits for 2^-19 <= a < 2^39, which holds every
 // latitude.
 //
 // Reading a decimal back rounds it to a long double first, which may move it
-// onto an interval's bound. Every long double has at least 53 bits, so that
-// takes a decimal within 2^-52 of a; an answer, or a shorter decimal just
-// under the interval, that close to a bound is left to the slow path.
+// onto an interval's bound (both are long doubles, and one at the upper
+// bound goes up). A long double has 53 bits at least, so that moves it by
+// 2^-53 of its size at most: an answer, or a shorter decimal just under the
+// interval, within 2^-49 of a bound is left to the slow path.
+static_assert(std::numeric_limits<long double>::digits >= 53);
 bool shortestByIntervals(std::uint64_t m, int q, Decimal& out) {
     const int shift = 2 - q;
     if (shift < 3 || shift > 60)

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LineReader.h"
 #include "Lookup.h"
@@ -63,6 +64,7 @@ void printUsage(std::FILE* to) {
 // it asked, and a file is still written in large blocks. Returns the errno
 // of a failed read, or 0.
 int answerLines(lookup::Lookup& lookup, lookup::Outputs& outputs) {
+    static_assert(lookup::LineReader::kReadable >= lookup::Lookup::kReadable);
     lookup::LineReader reader(STDIN_FILENO, [&] {
         lookup.answerPending();
         return outputs.flush();
@@ -119,8 +121,11 @@ int main(int argc, char** argv) {
     lookup::Lookup lookup(nuGetLat, outputs);
     int readError = 0;
     if (first < argc) {
+        std::vector<std::string> codes; // each with the bytes add() may read after it
         for (int i = first; i < argc; ++i)
-            lookup.add(argv[i]);
+            codes.push_back(std::string(argv[i]) + std::string(lookup::Lookup::kReadable, '\0'));
+        for (const std::string& code : codes)
+            lookup.add(std::string_view(code).substr(0, code.size() - lookup::Lookup::kReadable));
         lookup.answerPending();
     } else {
         readError = answerLines(lookup, outputs);
