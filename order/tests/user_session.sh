@@ -9,6 +9,10 @@ order=$1 closer=$2 out=$3
 
 source "$(dirname "$0")/xsession.sh"
 requireDisplay
+# The program ends by itself here, so the sanitizer build checks for leaks:
+# full stacks through Qt's code (built without frame pointers) for the
+# suppressions of scripts/lsan.supp.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 requireTools xdotool import convert compare
 mkdir -p "$out"
 # Starts the program and sets wid, x, y (client origin on the screen).
