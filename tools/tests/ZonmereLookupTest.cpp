@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LookupCommand.h"
 #include "ShortestCheck.h"
 #include "ShortestDecimal.h"
 #include "SixByteReal.h"
@@ -68,12 +69,16 @@ pid_t start(int in, int out, int err, const std::vector<int>& closeInChild = {})
     posix_spawn_file_actions_adddup2(&actions, err, 2);
     for (int fd : closeInChild)
         posix_spawn_file_actions_addclose(&actions, fd);
-    char* argv[] = {const_cast<char*>(ZONMERE_LOOKUP), nullptr};
+    // Through the emulator where the build is for another architecture.
+    std::vector<char*> argv;
+    for (const char* word : kLookupCommand)
+        argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
     std::vector<char*> env = environment();
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, ZONMERE_LOOKUP, &actions, nullptr, argv, env.data());
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(failed, 0) << ZONMERE_LOOKUP;
+    EXPECT_EQ(failed, 0) << argv[0];
     return pid;
 }
 
@@ -187,7 +192,7 @@ TEST(ZonmereLookup, EveryCodeGetsTheShortestDecimal) {
     int code = 0;
     int latitudes = 0;
     while (std::getline(answers, line)) {
-        char text[8];
+        char text[12];
         std::snprintf(text, sizeof text, "%05d", code);
         ASSERT_EQ(line.substr(0, 6), std::string(text) + "\t") << line;
         const std::string answer = line.substr(6);
