@@ -54,7 +54,10 @@ runCtest() {
 }
 
 echo "== sanitizer build (ASan+UBSan) =="
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Stack use after return is checked by default from GCC 14 on, where every
+# exception thrown leaves fake frames behind that make the throwing tests
+# about a hundred times slower; off, the same checks run on Debian 12 and 13.
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     runCtest --test-dir build-asan
 echo "== main build =="
