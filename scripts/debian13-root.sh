@@ -132,7 +132,9 @@ inRoot() {
 # namespaces leave nothing mounted, which this checks on every way out.
 cleanUp() {
   rm -rf "$root.new"
-  if findmnt -rn -o TARGET | grep -q "^$root\(/\|\$\)"; then
+  local mounts
+  mounts=$(findmnt -rn -o TARGET || true)
+  if grep -q "^$root\(/\|\$\)" <<<"$mounts"; then
     say "unmounting what is left under $root"
     umount -R -l "$root" 2>/dev/null || true
   fi
