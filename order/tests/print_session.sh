@@ -179,7 +179,7 @@ diff "$out/expected-printed.txt" "$out/printed.txt" >"$out/printed.diff" || {
     head -n 20 "$out/printed.diff"
     fail "the printed job does not read as the document"
 }
-pdffonts "$pdf" | grep -Eiq 'courier|nimbusmono|liberationmono' ||
+grep -Eiq 'courier|nimbusmono|liberationmono' <<<"$(pdffonts "$pdf")" ||
     fail "the printed job is not in Courier or a face with its metrics: $(pdffonts "$pdf")"
 [ "$(ls -A "$work")" = myorder.txt ] || fail "printing wrote into the working folder: $(ls -A "$work")"
 echo "ok: the same order printed through the queue reads line by line as the document, in $(pdffonts "$pdf" | awk 'NR==3{print $1}')"

@@ -78,7 +78,7 @@ _cups_launch() {
         >"$dir/log/cupsd.out" 2>&1 &
     pid=$!
     for i in $(seq 1 $((timeout * 10))); do
-        if lpstat -h "$dir/cups.sock" -r 2>/dev/null | grep -q 'is running'; then
+        if grep -q 'is running' <<<"$(lpstat -h "$dir/cups.sock" -r 2>/dev/null)"; then
             _CUPS_LAUNCHED=$pid
             return 0
         fi

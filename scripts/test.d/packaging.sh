@@ -85,9 +85,9 @@ readelf -d "$unpacked/libzonmere1/usr/lib/$arch/libZonmere.so.1.0.0" |
   grep -q 'Library soname: \[libZonmere.so.1\]' || fail "SONAME is not libZonmere.so.1"
 # Dependencies from the shared-library tools, and the symbols file for
 # packages built against libzonmere1.
-dpkg-deb -f "${debs[0]}" Depends | grep -q 'libqt6widgets6' || fail "order does not depend on Qt"
-dpkg-deb -f "${debs[1]}" Depends | grep -q 'libstdc++6' || fail "libzonmere1 has no library dependencies"
-dpkg-deb -I "${debs[1]}" symbols | grep -qx ' NuGetLat@Base 1.0' || fail "libzonmere1 has no symbols file"
+grep -q 'libqt6widgets6' <<<"$(dpkg-deb -f "${debs[0]}" Depends)" || fail "order does not depend on Qt"
+grep -q 'libstdc++6' <<<"$(dpkg-deb -f "${debs[1]}" Depends)" || fail "libzonmere1 has no library dependencies"
+grep -qx ' NuGetLat@Base 1.0' <<<"$(dpkg-deb -I "${debs[1]}" symbols)" || fail "libzonmere1 has no symbols file"
 
 desktop-file-validate "$unpacked/order/usr/share/applications/com.example.order.desktop" ||
   fail "desktop-file-validate"
@@ -110,7 +110,7 @@ installCheck() {
   fi
   local p
   for p in "${packages[@]}"; do
-    if dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qv '^not-installed$'; then
+    if grep -qv '^not-installed$' <<<"$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)"; then
       echo "packaging: SKIPPED install and purge: $p is already installed on this machine"
       return 0
     fi
@@ -148,7 +148,7 @@ installCheck() {
   apt-get purge -y -q "${packages[@]}" >"$out/purge.log" 2>&1 || fail "apt-get purge"
   trap 'rm -rf "$unpacked"' EXIT
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qv '^not-installed$' &&
+    grep -qv '^not-installed$' <<<"$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" &&
       fail "$p is still known to dpkg after purge"
     while read -r f; do
       f=${f%% -> *}
