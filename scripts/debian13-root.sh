@@ -11,7 +11,8 @@
 # scripts/package.sh, debian/control, the suites' install hooks).
 #
 # The root's processes run in their own mount and PID namespaces with their
-# own /proc, /sys, /dev, /dev/pts, /dev/shm and /tmp: every mount and every
+# own /proc, /sys, /dev, /dev/pts, /dev/shm and /tmp (the tests also in a
+# network namespace with only a loopback device): every mount and every
 # process started in there goes when the namespace ends, however the run ends.
 #
 # Usage: bash scripts/debian13-root.sh [--rebuild] [--build-only | --shell [COMMAND]]
@@ -76,8 +77,8 @@ bootstrap=(--mode=root --variant=apt --include=passwd,mount)
 
 # What the root was built from: a change to any package list means a new root.
 installHooks=()
-for suite_script in scripts/test.d/*.sh; do
-  if grep -q -e '--install-only' "$suite_script"; then installHooks+=("$suite_script"); fi
+for hook in scripts/test.d/*.sh; do
+  if grep -q -e '--install-only' "$hook"; then installHooks+=("$hook"); fi
 done
 key=$(cat scripts/setup-deps.sh scripts/package.sh debian/control "${installHooks[@]}" - \
         <<<"$sources ${bootstrap[*]}" | sha256sum | cut -d' ' -f1)
@@ -99,7 +100,7 @@ fi
 inRoot() {
   local net=
   if [ "$1" = --no-net ]; then net=--net; shift; fi
-  unshare --mount --pid --fork --propagation private ${net:+"$net"} -- \
+  unshare --mount --pid --fork --kill-child --propagation private ${net:+"$net"} -- \
     bash -euc '
       net=$1 r=$2; shift 2
       if [ -n "$net" ]; then ip link set lo up; fi
@@ -128,18 +129,43 @@ inRoot() {
     ' inRoot "$net" "$@"
 }
 
-# Left behind only if this script is killed between the steps below; the
-# namespaces leave nothing mounted, which this checks on every way out.
+# The long steps run in a process group of their own, which cleanUp stops if
+# this script is stopped first: left running, a step would go on building a
+# root that is being removed, or keep the root's namespaces alive.
+stepGroup=
+step() {
+  local rc=0
+  set -m
+  "$@" </dev/null &
+  stepGroup=$!
+  set +m
+  wait "$stepGroup" || rc=$?
+  stepGroup=
+  return "$rc"
+}
+
+# The namespaces leave nothing mounted, which this checks on every way out;
+# a root half built (mmdebstrap stopped) goes, without crossing into
+# anything still mounted in it.
 cleanUp() {
-  rm -rf "$root.new"
-  local mounts
-  mounts=$(findmnt -rn -o TARGET || true)
-  if grep -q "^$root\(/\|\$\)" <<<"$mounts"; then
-    say "unmounting what is left under $root"
-    umount -R -l "$root" 2>/dev/null || true
+  local mounts dir
+  if [ -n "$stepGroup" ]; then
+    kill -TERM -- "-$stepGroup" 2>/dev/null || true
+    wait "$stepGroup" 2>/dev/null || true
   fi
+  mounts=$(findmnt -rn -o TARGET || true)
+  for dir in "$root.new" "$root"; do
+    if grep -q "^$dir\(/\|\$\)" <<<"$mounts"; then
+      say "unmounting what is left under $dir"
+      umount -R -l "$dir" 2>/dev/null || true
+    fi
+  done
+  rm -rf --one-file-system "$root.new"
 }
 trap cleanUp EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 current() {
   [ -z "$rebuild" ] && [ -f "$root/.order-root-key" ] &&
@@ -151,7 +177,7 @@ current() {
 # with sudo. A suite in scripts/test.d/ that installs packages of its own
 # takes --install-only to do just that.
 installPackages() {
-  local dir=$1 hooks=""
+  local dir=$1 hooks="" h
   for h in "${installHooks[@]}"; do hooks+=" && bash $h --install-only"; done
   inRoot "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     bash -ec "cd /root/order-deps && bash scripts/setup-deps.sh$hooks"
@@ -171,16 +197,16 @@ times=()
 if current; then
   say "reusing $root (built $(date -r "$root/.order-root-key" '+%F %R'))"
 else
-  rm -rf "$root.new"
+  rm -rf --one-file-system "$root.new"
   say "building a Debian 13 root in $root from:"
   sed 's/^/  /' <<<"$sources"
   started=$(date +%s)
   mapfile -t sourceLines <<<"$sources"
-  mmdebstrap --quiet "${bootstrap[@]}" "$suite" "$root.new" "${sourceLines[@]}"
+  step mmdebstrap --quiet "${bootstrap[@]}" "$suite" "$root.new" "${sourceLines[@]}"
   times+=("mmdebstrap $(($(date +%s) - started)) s")
   started=$(date +%s)
   copyTree "$root.new/root/order-deps"
-  if ! installPackages "$root.new" >"$cache/debian13-install.log" 2>&1; then
+  if ! step installPackages "$root.new" >"$cache/debian13-install.log" 2>&1; then
     tail -n 40 "$cache/debian13-install.log"
     say "installing the packages failed (log: $cache/debian13-install.log)"
     exit 1
@@ -189,7 +215,7 @@ else
   inRoot "$root.new" useradd -m -s /bin/bash "$user"
   times+=("packages $(($(date +%s) - started)) s")
   echo "$key" >"$root.new/.order-root-key"
-  rm -rf "$root"
+  rm -rf --one-file-system "$root"
   mv "$root.new" "$root"
 fi
 [ -n "$buildOnly" ] && { say "ready (${times[*]:-kept root})"; exit 0; }
@@ -213,8 +239,9 @@ copyTree "$home/order"
 # The user's numbers in the root, which this machine need not know by name.
 chown -R "$(awk -F: -v u="$user" '$1 == u { print $3 ":" $4 }' "$root/etc/passwd")" "$home/order"
 say "running bash scripts/test.sh as $user in $root"
+testCommand() { asUser 'exec bash scripts/test.sh' 2>&1 | tee "$cache/debian13-test.log"; }
 status=0
-asUser 'exec bash scripts/test.sh' 2>&1 | tee "$cache/debian13-test.log" || status=$?
+step testCommand || status=$?
 times+=("test command $(($(date +%s) - started)) s")
 say "times: ${times[*]} (log: $cache/debian13-test.log)"
 summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$cache/debian13-test.log" | tail -n1)
