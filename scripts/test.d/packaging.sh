@@ -16,6 +16,12 @@ arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 packages=(order libzonmere1 libzonmere-dev zonmere-tools)
 errors=0
 fail() { echo "packaging: FAILED: $*"; errors=$((errors + 1)); }
+# Whether dpkg knows the package in any state but "not installed".
+known() {
+  local state
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)
+  [ -n "$state" ] && [ "$state" != not-installed ]
+}
 
 bash scripts/package.sh "$out"
 debs=()
@@ -110,7 +116,7 @@ installCheck() {
   fi
   local p
   for p in "${packages[@]}"; do
-    if grep -qv '^not-installed$' <<<"$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)"; then
+    if known "$p"; then
       echo "packaging: SKIPPED install and purge: $p is already installed on this machine"
       return 0
     fi
@@ -148,7 +154,7 @@ installCheck() {
   apt-get purge -y -q "${packages[@]}" >"$out/purge.log" 2>&1 || fail "apt-get purge"
   trap 'rm -rf "$unpacked"' EXIT
   for p in "${packages[@]}"; do
-    grep -qv '^not-installed$' <<<"$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" &&
+    known "$p" &&
       fail "$p is still known to dpkg after purge"
     while read -r f; do
       f=${f%% -> *}
