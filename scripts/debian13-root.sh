@@ -47,10 +47,24 @@ if [ "$(id -u)" -ne 0 ]; then
   say "needs root (it builds and enters a Debian root)" >&2
   exit 2
 fi
-for tool in mmdebstrap unshare pivot_root git ip; do
-  command -v "$tool" >/dev/null ||
-    { say "$tool is missing (apt-get install mmdebstrap util-linux git iproute2)" >&2; exit 2; }
+# What building and entering the root needs here, installed on a new machine.
+hostTools=(mmdebstrap:mmdebstrap unshare:util-linux pivot_root:util-linux git:git ip:iproute2)
+missing=()
+for entry in "${hostTools[@]}"; do
+  command -v "${entry%%:*}" >/dev/null || missing+=("${entry#*:}")
 done
+if [ "${#missing[@]}" -gt 0 ]; then
+  say "installing ${missing[*]}"
+  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      "${missing[@]}" >/dev/null; then
+    apt-get update -q >/dev/null || true
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      "${missing[@]}" >/dev/null || { say "could not install ${missing[*]}" >&2; exit 2; }
+  fi
+  for entry in "${hostTools[@]}"; do
+    command -v "${entry%%:*}" >/dev/null || { say "${entry%%:*} is still missing" >&2; exit 2; }
+  done
+fi
 
 # The Debian archive and its security archive as apt here is configured
 # (sources.list or deb822 files alike), for the same suites in Debian 13.
