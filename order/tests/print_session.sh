@@ -160,19 +160,7 @@ echo "ok: typed order saved through the print and save dialogs, byte for byte (m
 pdfsBefore=$(ls -A "$CUPS_PDF_OUT" | wc -l)
 pressPrintForm
 printDialogChoose Home
-pdf=
-for i in $(seq 1 900); do
-    if [ "$(ls -A "$CUPS_PDF_OUT" | wc -l)" -gt "$pdfsBefore" ]; then
-        pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf | head -n1)
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$pdf" ] || fail "no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
-# Text compared line by line without empty lines and with each run of blanks
-# read as one: pdftotext places words by their position, so it drops the
-# indentation all lines share and spaces columns only about right.
-readable() { tr -d '\f' | sed 's/^ *//; s/ *$//; s/  */ /g' | grep -v '^$'; }
+pdf=$(queuedPdf "$pdfsBefore") || fail "no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
 pdftotext -layout "$pdf" - | readable >"$out/printed.txt"
 tr -d '\r' <"$expected" | iconv -f CP1252 -t UTF-8 | readable >"$out/expected-printed.txt"
 diff "$out/expected-printed.txt" "$out/printed.txt" >"$out/printed.diff" || {

@@ -151,18 +151,8 @@ for region in "${regions[@]}"; do
         pdfsBefore=$(ls -A "$CUPS_PDF_OUT" | wc -l)
         pressPrintForm
         printDialogChoose Home
-        pdf=
-        for i in $(seq 1 900); do
-            if [ "$(ls -A "$CUPS_PDF_OUT" | wc -l)" -gt "$pdfsBefore" ]; then
-                pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf | head -n1)
-                break
-            fi
-            sleep 0.1
-        done
-        [ -n "$pdf" ] || fail "$locale: no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
-        # As the print session compares: without empty lines, runs of blanks
-        # (no-break ones too) as one.
-        readable() { tr -d '\f' | sed "s/$nbsp/ /g; s/^ *//; s/ *\$//; s/  */ /g" | grep -v '^$'; }
+        pdf=$(queuedPdf "$pdfsBefore") ||
+            fail "$locale: no job came out of the queue $CUPS_PDF_QUEUE within 90 s"
         pdftotext -layout "$pdf" - | readable >"$out/$file-printed.txt"
         readable <<<"$text" >"$out/$file-expected-printed.txt"
         diff "$out/$file-expected-printed.txt" "$out/$file-printed.txt" >"$out/$file-printed.diff" || {

@@ -1,9 +1,9 @@
 # Sourced by the scripts that drive the real order program on an X display:
 # the checks that skip or fail early, the failure exit, the start of the
-# program, and the print and save dialogs of "Print form". The script sets
-# `order` to the program's path first, and `out` to its output folder for
-# screenshots; `orderLocale` names the regional settings the program runs
-# under (LC_ALL; C unless set).
+# program, the print and save dialogs of "Print form" and the jobs that come
+# out of the private print queue. The script sets `order` to the program's
+# path first, and `out` to its output folder for screenshots; `orderLocale`
+# names the regional settings the program runs under (LC_ALL; C unless set).
 
 caption='^Registration Form for Corvanta Personal Add-Ons$'
 pid=
@@ -121,4 +121,26 @@ saveDialogType() {
     xdotool type --delay 20 "$1"
     xdotool key Return
     gone 'Save order form as text file' || fail "the save dialog stayed open after Return"
+}
+
+# Waits for a job's PDF in the private queue's folder, which held BEFORE
+# files, and prints its path; fails after 90 s.
+queuedPdf() { # before
+    local i
+    for i in $(seq 1 900); do
+        if [ "$(ls -A "$CUPS_PDF_OUT" | wc -l)" -gt "$1" ]; then
+            ls -t "$CUPS_PDF_OUT"/*.pdf | head -n1
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A text as a printout and a file are compared: pdftotext places words by
+# their position, so it drops the indentation all lines share and spaces
+# columns only about right. Empty lines go, and each run of blanks (no-break
+# ones too) reads as one.
+readable() {
+    tr -d '\f' | sed $'s/\xc2\xa0/ /g; s/^ *//; s/ *$//; s/  */ /g' | grep -v '^$'
 }
