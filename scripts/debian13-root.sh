@@ -47,23 +47,18 @@ if [ "$(id -u)" -ne 0 ]; then
   say "needs root (it builds and enters a Debian root)" >&2
   exit 2
 fi
-# What building and entering the root needs here, installed on a new machine.
-hostTools=(mmdebstrap:mmdebstrap unshare:util-linux pivot_root:util-linux git:git ip:iproute2)
+# What building and entering the root needs here (mmdebstrap, unshare and
+# pivot_root, git, ip), installed as setup-deps.sh installs its packages.
 missing=()
-for entry in "${hostTools[@]}"; do
-  command -v "${entry%%:*}" >/dev/null || missing+=("${entry#*:}")
+for p in mmdebstrap util-linux git iproute2; do
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+    missing+=("$p")
+  fi
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   say "installing ${missing[*]}"
-  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-      "${missing[@]}" >/dev/null; then
-    apt-get update -q >/dev/null || true
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-      "${missing[@]}" >/dev/null || { say "could not install ${missing[*]}" >&2; exit 2; }
-  fi
-  for entry in "${hostTools[@]}"; do
-    command -v "${entry%%:*}" >/dev/null || { say "${entry%%:*} is still missing" >&2; exit 2; }
-  done
+  apt-get update -q >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The Debian archive and its security archive as apt here is configured

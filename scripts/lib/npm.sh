@@ -7,7 +7,7 @@
 # unpacks each package into a folder of its name (zipcodes@8.0.0 into
 # zipcodes/, with package/ inside); what npm says of them is in packed.json.
 npm_unpack() {
-    local who=$1 tool spec
+    local who=$1 tool package
     shift
     for tool in node npm; do
         command -v "$tool" >/dev/null || { echo "$who: $tool is needed" >&2; exit 1; }
@@ -16,8 +16,9 @@ npm_unpack() {
     trap 'rm -rf "$npm_work"' EXIT
     cd "$npm_work"
     npm pack --json "$@" >packed.json 2>npm.log || { cat npm.log >&2; exit 1; }
-    for spec in "$@"; do
-        mkdir "${spec%@*}"
-        tar xzf "${spec%@*}"-*.tgz -C "${spec%@*}"
+    for package in "$@"; do
+        package=${package%@*}
+        mkdir "$package"
+        tar xzf "$package"-*.tgz -C "$package"
     done
 }
