@@ -18,7 +18,7 @@ requireTools dbus-run-session xprop
 # The accessibility bus and its socket live in a private runtime folder; an
 # address left on the X root window by an earlier bus would point nowhere.
 runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
+atExit+=('rm -rf "$runtime"')
 chmod 700 "$runtime"
 xprop -root -remove AT_SPI_BUS 2>/dev/null || true
 

@@ -194,7 +194,7 @@ echo "ok: Cancel in the print dialog and in the save dialog wrote nothing"
 errorBox() { # seconds
     local i box
     for i in $(seq 1 $(($1 * 10))); do
-        box=$(xdotool search --onlyvisible --name '^Order$' 2>/dev/null | head -n1) || true
+        box=$(visibleWindows '^Order$' | head -n1) || true
         [ -n "$box" ] && { echo "$box"; return 0; }
         sleep 0.1
     done

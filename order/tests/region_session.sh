@@ -97,7 +97,7 @@ unbindKeys() {
     done
     boundKeys=()
 }
-trap 'unbindKeys; kill "$holder" 2>/dev/null || true' EXIT
+atExit+=(unbindKeys 'kill "$holder" 2>/dev/null')
 
 # The file read in its code page, without CR, without trailing blanks and
 # without the direction marks that the Arabic date may carry.

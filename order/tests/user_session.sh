@@ -18,7 +18,9 @@ mkdir -p "$out"
 # Starts the program and sets wid, x, y (client origin on the screen).
 start() {
     startOrder
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    local geometry WIDTH HEIGHT X Y
+    geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null) || fail "the window is gone"
+    eval "$geometry"
     x=$X y=$Y
     [ "$WIDTH" = 628 ] && [ "$HEIGHT" = 448 ] || fail "window is ${WIDTH}x${HEIGHT}, not 628x448"
     timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -56,7 +58,7 @@ answer() {
     xdotool key "$2"
 }
 
-confirmBox() { timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n1; }
+confirmBox() { waitFor Confirm; }
 
 # --- a session: type, tab, tick, cancel answered No, then Yes ---
 start
@@ -77,7 +79,7 @@ shot question
 answer "$box" alt+n
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "answering No ended the program"
-xdotool search --onlyvisible --name '^Confirm$' >/dev/null && fail "the question stayed open after No"
+[ -z "$(visibleWindows '^Confirm$')" ] || fail "the question stayed open after No"
 shot answered-no
 # Only the focus frame may differ: the name, the tick and the total stay.
 for region in "269 23 99 6" "165 24 226 413"; do
@@ -92,7 +94,7 @@ box=$(confirmBox) || fail "Escape did not ask the Cancel question a second time"
 answer "$box" Return
 waitExit "after Yes"
 [ "$rc" = 0 ] || fail "the program ended with status $rc after Yes"
-xdotool search --onlyvisible --name "$caption" >/dev/null && fail "the window is still there after Yes"
+[ -z "$(visibleWindows "$caption")" ] || fail "the window is still there after Yes"
 echo "ok: typed, tabbed, ticked (total changed), Cancel/No kept the window, Cancel/Yes ended it"
 
 # --- a close request from the system closes without asking ---

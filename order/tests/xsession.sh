@@ -8,6 +8,25 @@
 caption='^Registration Form for Corvanta Personal Add-Ons$'
 pid=
 orderLocale=C
+failed=
+xErrors=$(mktemp)
+
+# However the script ends, the program it started ends with it: one left
+# behind would keep the test's output open until CTest's timeout and stand in
+# the next test's way on the same display. A stop that no check reported
+# (a command that failed under set -e) is named here. The script may add its
+# own clean-up to atExit.
+atExit=()
+sessionEnd() {
+    local status=$? command=$BASH_COMMAND step
+    if [ "$status" -ne 0 ] && [ -z "$failed" ]; then
+        echo "FAILED: stopped at \"$command\" (status $status)"
+    fi
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    for step in "${atExit[@]}"; do eval "$step" || true; done
+    rm -f "$xErrors"
+}
+trap sessionEnd EXIT
 
 # Skips the test (exit 77) without an X display.
 requireDisplay() {
@@ -27,8 +46,28 @@ requireTools() {
 
 fail() {
     echo "FAILED: $*"
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    failed=1
     exit 1
+}
+
+# Prints the ids of the visible windows whose title matches the pattern;
+# more search options may come first (--all --pid: xdotool takes a window
+# that meets any one condition unless told --all). xdotool dies of BadWindow,
+# with the status of "nothing found", when a window closes while it walks
+# the window tree, as a dialog does when the next one comes up: a search
+# that met an X error did not look at every window and is made again.
+visibleWindows() { # [search-option...] title-pattern
+    local i ids
+    for i in $(seq 1 50); do
+        ids=$(xdotool search --onlyvisible "${@:1:$#-1}" --name "${!#}" 2>"$xErrors") || true
+        if [ ! -s "$xErrors" ]; then
+            [ -n "$ids" ] && echo "$ids"
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "FAILED: xdotool search kept failing: $(head -n1 "$xErrors")" >&2
+    return 1
 }
 
 # Starts the program in a folder (the current one by default) and sets pid
@@ -39,19 +78,26 @@ startOrder() {
     # until it is gone and look only at this run's windows.
     local i
     for i in $(seq 1 50); do
-        xdotool search --onlyvisible --name "$caption" >/dev/null 2>&1 || break
+        [ -z "$(visibleWindows "$caption")" ] && break
         sleep 0.1
     done
     (cd "${1:-.}" && LC_ALL=$orderLocale exec "$order") &
     pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$caption" |
-        head -n1) || fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
+    for i in $(seq 1 200); do
+        wid=$(visibleWindows --all --pid "$pid" "$caption" | head -n1)
+        [ -n "$wid" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window came up"
+        sleep 0.1
+    done
+    fail "no window captioned \"${caption//[\^\$]/}\" within 20 s"
 }
 
 # A screenshot of one window alone, into OUT-DIR (docs/ keeps copies).
 windowShot() { # window-id name
-    local WIDTH HEIGHT X Y
-    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local geometry WIDTH HEIGHT X Y
+    geometry=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) ||
+        fail "the window for the screenshot $2 is gone"
+    eval "$geometry"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$2.png"
 }
 
@@ -61,13 +107,11 @@ focusOn() {
     sleep 0.2
 }
 
-# Waits for a window with exactly this title; prints its id. A search fails
-# (BadWindow) when a window closes while it runs, as the print dialog does
-# when the save dialog comes up: such a search is simply tried again.
+# Waits for a window with exactly this title; prints its id.
 waitFor() {
     local i id
     for i in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+        id=$(visibleWindows "^$1\$" | head -n1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -80,17 +124,35 @@ waitFor() {
 gone() {
     local i
     for i in $(seq 1 50); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+        [ -z "$(visibleWindows "^$1\$")" ] && return 0
         sleep 0.1
     done
     return 1
 }
 
+# The titles of the visible windows, sorted, each followed by "|". A window
+# that closes between the search and the reading of its title starts over.
+windowTitles() {
+    local i id ids title titles
+    for i in $(seq 1 50); do
+        ids=$(visibleWindows '.')
+        titles=
+        for id in $ids; do
+            title=$(xdotool getwindowname "$id" 2>/dev/null) || continue 2
+            titles+=$title$'\n'
+        done
+        printf '%s' "$titles" | sort | tr '\n' '|'
+        return 0
+    done
+    echo "FAILED: the windows kept changing while their titles were read" >&2
+    return 1
+}
+
 # The only windows up are the order window and the ones named.
 onlyWindows() {
-    local names
-    names=$(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sort | tr '\n' '|')
-    [ "$names" = "$1" ] || fail "$2: windows up are \"$names\", not \"$1\""
+    local titles
+    titles=$(windowTitles)
+    [ "$titles" = "$1" ] || fail "$2: windows up are \"$titles\", not \"$1\""
 }
 
 pressPrintForm() {
