@@ -81,7 +81,9 @@ startOrder() {
         [ -z "$(visibleWindows "$caption")" ] && break
         sleep 0.1
     done
-    (cd "${1:-.}" && LC_ALL=$orderLocale exec "$order") &
+    # Killed outright (CTest's timeout), the script runs no trap: the program
+    # is told to end when its parent, this script, goes.
+    (cd "${1:-.}" && LC_ALL=$orderLocale exec setpriv --pdeathsig TERM "$order") &
     pid=$!
     for i in $(seq 1 200); do
         wid=$(visibleWindows --all --pid "$pid" "$caption" | head -n1)
