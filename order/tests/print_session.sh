@@ -190,17 +190,6 @@ sleep 1
 onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the cancelled dialogs"
 echo "ok: Cancel in the print dialog and in the save dialog wrote nothing"
 
-# Waits at most $1 seconds for the "Order" error box; prints its id.
-errorBox() { # seconds
-    local i box
-    for i in $(seq 1 $(($1 * 10))); do
-        box=$(visibleWindows '^Order$' | head -n1) || true
-        [ -n "$box" ] && { echo "$box"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # Closes the error box and checks that the window still answers: "Print
 # form" opens the print dialog again, and Escape closes it.
 closeBoxAndCheckWindow() { # box what
@@ -222,7 +211,7 @@ snapshot=$(written)
 pressPrintForm
 printDialogChoose End
 saveDialogType pipe.txt
-box=$(errorBox 1) || fail "saving into a named pipe: no error box within a second"
+box=$(waitFor Order 1) || fail "saving into a named pipe: no error box within a second"
 windowShot "$box" fifo-refused
 [ -p "$work/pipe.txt" ] || fail "the named pipe was replaced"
 closeBoxAndCheckWindow "$box" "saving into a named pipe"
@@ -247,7 +236,7 @@ for case in rejecting deleted; do
     [ "$case" = deleted ] && lpadmin -x "$refusing"
     xdotool key Return
     gone Print || fail "$case queue: the print dialog stayed open after Print"
-    box=$(errorBox 15) || fail "$case queue: no error box within 15 s"
+    box=$(waitFor Order 15) || fail "$case queue: no error box within 15 s"
     windowShot "$box" "print-$case"
     closeBoxAndCheckWindow "$box" "$case queue"
     [ "$(written)" = "$snapshot" ] || fail "$case queue: something was printed or written: $(written)"

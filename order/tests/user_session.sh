@@ -58,8 +58,6 @@ answer() {
     xdotool key "$2"
 }
 
-confirmBox() { waitFor Confirm; }
-
 # --- a session: type, tab, tick, cancel answered No, then Yes ---
 start
 shot start
@@ -74,7 +72,7 @@ convert "$out/ticked.png" -crop "628x448+$x+$y" +repage "$out/order-window.png"
 [ "$(changed start ticked 16 17 14 211)" -gt 0 ] || fail "Space did not tick the first add-on box"
 
 xdotool key Escape
-box=$(confirmBox) || fail "Escape did not ask the Cancel question"
+box=$(waitFor Confirm) || fail "Escape did not ask the Cancel question"
 shot question
 answer "$box" alt+n
 sleep 0.5
@@ -90,7 +88,7 @@ done
 
 timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key Escape
-box=$(confirmBox) || fail "Escape did not ask the Cancel question a second time"
+box=$(waitFor Confirm) || fail "Escape did not ask the Cancel question a second time"
 answer "$box" Return
 waitExit "after Yes"
 [ "$rc" = 0 ] || fail "the program ended with status $rc after Yes"

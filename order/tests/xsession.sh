@@ -77,10 +77,7 @@ startOrder() {
     # moment, and the X server may hand its id to the next run's window; wait
     # until it is gone and look only at this run's windows.
     local i
-    for i in $(seq 1 50); do
-        [ -z "$(visibleWindows "$caption")" ] && break
-        sleep 0.1
-    done
+    gone "${caption//[\^\$]/}" || true
     # Killed outright (CTest's timeout), the script runs no trap: the program
     # is told to end when its parent, this script, goes.
     (cd "${1:-.}" && LC_ALL=$orderLocale exec setpriv --pdeathsig TERM "$order") &
@@ -109,10 +106,10 @@ focusOn() {
     sleep 0.2
 }
 
-# Waits for a window with exactly this title; prints its id.
-waitFor() {
+# Waits for a window with exactly this title, 15 s unless told; prints its id.
+waitFor() { # title [seconds]
     local i id
-    for i in $(seq 1 150); do
+    for i in $(seq 1 $((${2:-15} * 10))); do
         id=$(visibleWindows "^$1\$" | head -n1)
         if [ -n "$id" ]; then
             echo "$id"
