@@ -49,12 +49,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # What building and entering the root needs here (mmdebstrap, unshare and
 # pivot_root, git, ip), installed as setup-deps.sh installs its packages.
-missing=()
-for p in mmdebstrap util-linux git iproute2; do
-  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$p")
-  fi
-done
+source scripts/lib/packages.sh
+mapfile -t missing < <(missingPackages mmdebstrap util-linux git iproute2)
 if [ "${#missing[@]}" -gt 0 ]; then
   say "installing ${missing[*]}"
   apt-get update -q >/dev/null

@@ -19,10 +19,8 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
 tools=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream git)
-missing=()
-for p in "${tools[@]}"; do
-  [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
-done
+source scripts/lib/packages.sh
+mapfile -t missing < <(missingPackages "${tools[@]}")
 updated=
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "package: installing ${missing[*]}"

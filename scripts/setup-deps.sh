@@ -59,12 +59,8 @@ asRoot() {
   }
 }
 
-missing=()
-for p in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$p")
-  fi
-done
+source "$(dirname "$0")/lib/packages.sh"
+mapfile -t missing < <(missingPackages "${packages[@]}")
 
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"

@@ -25,9 +25,7 @@ targets=(
 wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el}
 gtestSource=/usr/src/googletest
 
-installed() {
-    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
-}
+source scripts/lib/packages.sh
 
 # Runs a command as root: directly when root, otherwise through sudo (without
 # a prompt when nobody is there to answer it). Fails rather than exits.
@@ -44,10 +42,8 @@ asRoot() {
 updated=0
 # Installs the packages that are missing; says whether all are there after.
 ensure() {
-    local missing=() p
-    for p in "$@"; do
-        installed "$p" || missing+=("$p")
-    done
+    local missing
+    mapfile -t missing < <(missingPackages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "cross: installing ${missing[*]}"
     if [ "$updated" = 0 ]; then
@@ -56,9 +52,7 @@ ensure() {
     fi
     asRoot env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || true
-    for p in "${missing[@]}"; do
-        installed "$p" || return 1
-    done
+    [ -z "$(missingPackages "${missing[@]}")" ]
 }
 
 configure() { # build dir, then extra CMake arguments
