@@ -132,8 +132,8 @@ int fiveDigitNumber(std::string_view key) {
 }
 
 // Answers lines through NuGetLat, each code asked once: what follows a
-// five-digit code in its answer is kept by the code's number, and what was
-// said of other texts by their deciding characters.
+// five-digit code in its answer is kept by the code's number, and why the
+// pieces of other texts were refused by the pieces.
 class Lookup {
 public:
     // Reports go to the answers' Output when both reach one file, so that
@@ -150,7 +150,7 @@ public:
             if (known.empty()) {
                 Outcome outcome = ask(key);
                 if (outcome.refused) { // five digits always convert; never kept
-                    write(reports_, head, length, outcome);
+                    write(reports_, head, length, true, outcome.text);
                     return;
                 }
                 known = std::move(outcome.text);
@@ -160,19 +160,18 @@ public:
             answers_.flushIfLarge();
             return;
         }
-        auto it = others_.find(std::string(key));
-        if (it == others_.end()) {
-            if (others_.size() >= kOthers) // typos mostly never come back
-                others_.clear();
-            it = others_.emplace(key, ask(key)).first;
+        if (const std::string* why = refusal(key)) {
+            write(reports_, head, length, true, *why);
+            return;
         }
-        write(it->second.refused ? reports_ : answers_, head, length, it->second);
+        const Outcome outcome = ask(key); // no exception: its pieces convert
+        write(outcome.refused ? reports_ : answers_, head, length, outcome.refused, outcome.text);
     }
 
     bool refusedAny() const { return refusedAny_; }
 
 private:
-    static constexpr std::size_t kOthers = 4096;
+    static constexpr std::size_t kPieces = 65536; // a letter among three digits: 7,800
 
     // The text after a code in its answer ("\t41.138069\n"), or why the code
     // was refused.
@@ -204,21 +203,52 @@ private:
         return {false, "\t" + lookup::shortestDecimal(r) + "\n"};
     }
 
+    // Why NuGetLat refuses a text other than five digits, or null when it
+    // answers it. NuGetLat converts characters 3 to 5, then the first, then
+    // the second, and names the first piece that is no integer; so each
+    // piece is asked once, put among digits in its place. A refusal costs an
+    // exception (some 1.5 us), and typos, which mostly differ from each
+    // other, mostly share their bad piece with one seen before.
+    const std::string* refusal(std::string_view key) {
+        if (key.empty())
+            return nullptr;
+        const std::string probes[] = {
+            "00" + std::string(key.substr(std::min<std::size_t>(2, key.size()))),
+            std::string(key.substr(0, 1)) + "0000",
+            key.size() > 1 ? "0" + std::string(key.substr(1, 1)) + "000" : ""};
+        for (const std::string& probe : probes) {
+            if (probe.empty())
+                break;
+            auto it = pieces_.find(probe);
+            if (it == pieces_.end()) {
+                if (pieces_.size() >= kPieces)
+                    pieces_.clear();
+                Outcome outcome = ask(probe);
+                it = pieces_.emplace(probe, outcome.refused ? std::move(outcome.text) : "").first;
+            }
+            if (!it->second.empty())
+                return &it->second;
+        }
+        return nullptr;
+    }
+
     static void quote(Output& out, std::string_view head, std::uint64_t length) {
         out.append(head.substr(0, std::min<std::uint64_t>(length, kQuoted)));
         if (length > kQuoted)
             out.append("...");
     }
 
-    void write(Output& out, std::string_view head, std::uint64_t length, const Outcome& outcome) {
+    // Writes an answer, or a report of why the code was refused.
+    void write(Output& out, std::string_view head, std::uint64_t length, bool refused,
+               std::string_view text) {
         quote(out, head, length);
-        if (outcome.refused) {
+        if (refused) {
             out.append(": ");
-            out.append(outcome.text);
+            out.append(text);
             out.append("\n");
             refusedAny_ = true;
         } else {
-            out.append(outcome.text);
+            out.append(text);
         }
         out.flushIfLarge();
     }
@@ -226,8 +256,8 @@ private:
     zonmere::NuGetLatFunction nuGetLat_;
     Output& answers_;
     Output& reports_;
-    std::vector<std::string> byNumber_; // empty until asked
-    std::unordered_map<std::string, Outcome> others_;
+    std::vector<std::string> byNumber_;                   // empty until asked
+    std::unordered_map<std::string, std::string> pieces_; // probe: why refused, or ""
     bool refusedAny_ = false;
 };
 

@@ -288,6 +288,63 @@ TEST(ZonmereLookup, AnswersAndErrorsKeepTheInputOrder) {
         std::remove(path.c_str());
 }
 
+// Texts other than five digits, answered or refused as the library does:
+// each piece of a text (characters 3 to 5, the first, the second) bad or
+// good in its own place and in the others', short texts, blanks, signs and
+// NUL bytes, each text several times and in a different company.
+TEST(ZonmereLookup, OtherTextsAsTheLibrarySaysThem) {
+    std::vector<std::string> texts = {"ABCDE",
+                                      "N/A",
+                                      "12",
+                                      "9O210",
+                                      " ",
+                                      "-",
+                                      "1234X",
+                                      "5",
+                                      "A",
+                                      "AB",
+                                      "123",
+                                      "1234",
+                                      "+1234",
+                                      " 1234",
+                                      "-1234",
+                                      "12 34",
+                                      "1-234",
+                                      "00 01",
+                                      "00+01",
+                                      "00-01",
+                                      "0040 ",
+                                      "0040",
+                                      "004-1",
+                                      "99950X",
+                                      "0X401",
+                                      std::string("00\0\0\0", 5),
+                                      std::string("\0", 1)};
+    const std::string code = "40221";
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        for (const char c : {'A', 'Z', ' ', '-', '+'}) {
+            std::string typo = code;
+            typo[at] = c;
+            texts.push_back(typo);
+            texts.push_back(typo.substr(0, at + 1));
+        }
+    }
+    std::string input, expected;
+    for (int round = 0; round < 3; ++round) { // forwards, backwards, forwards
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string& text = texts[round == 1 ? texts.size() - 1 - i : i];
+            input += text + "\n";
+            expected += expectedFor(text).line;
+        }
+    }
+    const std::string in = temporaryPath("other.in"), out = temporaryPath("other.out");
+    writeFile(in, input);
+    EXPECT_EQ(runOnFiles(in, out, out), 1);
+    EXPECT_EQ(readFile(out), expected);
+    for (const std::string& path : {in, out})
+        std::remove(path.c_str());
+}
+
 // Only the first characters of a line count, so a line of any length, even
 // one that never ends, is read in the same memory: a gigabyte-long line
 // through a pipe, then /dev/zero until the tool is stopped. The tool's size
