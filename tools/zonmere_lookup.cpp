@@ -233,7 +233,8 @@ private:
     }
 
     static void quote(Output& out, std::string_view head, std::uint64_t length) {
-        out.append(head.substr(0, std::min<std::uint64_t>(length, kQuoted)));
+        out.append(
+            head.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(length, kQuoted))));
         if (length > kQuoted)
             out.append("...");
     }
@@ -278,7 +279,9 @@ int answerLines(int fd, Lookup& lookup, Output& answers, Output& reports) {
         if (size > 0 && end == '\r')
             --size;
         if (size > 0)
-            lookup.answer(line.substr(0, std::min<std::uint64_t>(line.size(), size)), size);
+            lookup.answer(line.substr(0, static_cast<std::size_t>(
+                                             std::min<std::uint64_t>(line.size(), size))),
+                          size);
     };
     for (;;) {
         reports.flush();
