@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace platform::testing;
 
@@ -131,6 +132,12 @@ QStringList trimmedLines(const QString& text) {
 }
 
 #ifndef ORDER_TEST_WITHOUT_PRINTER
+
+mode_t modeOf(const QString& name) {
+    struct stat status = {};
+    EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0) << name.toStdString();
+    return status.st_mode & 07777;
+}
 
 QString readFile(const QString& name) {
     QFile file(name);
@@ -264,6 +271,54 @@ TEST_F(PrintForm, AFileThatCannotBeCreatedShowsTheErrorAndWritesNothing) {
         EXPECT_EQ(windowState(), before);
     }
     EXPECT_TRUE(filesWritten().isEmpty());
+}
+
+// The PDF type, or a name ending in ".pdf", keeps the order as it would
+// print; a card order's file is its owner's alone, a cash order's is not.
+TEST_F(PrintForm, SavesTheOrderAsItWouldPrintAndACardOrderPrivately) {
+    REQUIRE_PRINT_SCHEDULER();
+    const mode_t umask = ::umask(022);
+    fillOrder();
+    const QStringList before = windowState();
+    const QString pdfType = "PDF document (*.pdf)";
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("card", pdfType));
+    printForm();
+    const QByteArray card = documentOf("direct.txt");
+    selectPayment(2);
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("cash.pdf"));
+    printForm();
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("cash"));
+    printForm();
+    const QByteArray cash = documentOf("direct.txt");
+    ::umask(umask);
+    EXPECT_EQ(dialogs.shown().size(), 6u); // no error box
+    EXPECT_EQ(filesWritten(), (QStringList{"card.pdf", "cash.pdf", "cash.txt"}));
+
+    const struct {
+        const char* name;
+        const QByteArray& document;
+        mode_t mode;
+    } saved[] = {{"card.pdf", card, 0600}, {"cash.pdf", cash, 0644}};
+    for (const auto& f : saved) {
+        const QString pdf = inFolder(f.name);
+        EXPECT_EQ(trimmedLines(cupspdf::run("pdftotext", {"-layout", pdf, "-"})),
+                  trimmedLines(QString::fromLatin1(f.document)))
+            << f.name;
+        const QString fonts = cupspdf::run("pdffonts", {pdf});
+        EXPECT_TRUE(fonts.contains(QRegularExpression("Courier|NimbusMono|LiberationMono")))
+            << fonts.toStdString();
+        EXPECT_EQ(modeOf(pdf), f.mode) << f.name;
+    }
+    EXPECT_TRUE(card.contains("4111 1111 1111 1111"));
+    EXPECT_FALSE(cash.contains("4111"));
+    EXPECT_EQ(readFile(inFolder("cash.txt")).toLatin1(), cash);
+    EXPECT_EQ(modeOf(inFolder("cash.txt")), 0644u);
+    selectPayment(0);
+    EXPECT_EQ(windowState(), before);
+    EXPECT_FALSE(orderOutput().isOpen());
 }
 
 // --- printing through the queue ---
