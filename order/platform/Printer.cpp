@@ -202,7 +202,7 @@ bool Printer::onPrinter() const {
 void Printer::beginDoc() {
     forDialog();
     if (!onPrinter()) {
-        throw EPrinter("There is no default printer currently selected");
+        throw EPrinter("There is no printer to print on");
     }
     begin(true);
 }
