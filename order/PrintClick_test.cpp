@@ -1,7 +1,8 @@
 // "Print form" on a real order window offscreen, its dialogs answered by
 // script: the web-order note, the required-field stop, Cancel, print to file,
 // and printing through the private PDF queue (scripts/lib/cups.sh).
-// Built a second time against the scheduler without printers.
+// Built a second time against the scheduler without printers, and a third
+// time against no scheduler at all.
 #include "Printer.h"
 #include "TextOutput.h"
 #include "VendorInfo.h"
@@ -20,12 +21,21 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace platform::testing;
 
 namespace {
 
-#ifdef ORDER_TEST_WITHOUT_PRINTER
+#if defined(ORDER_TEST_WITHOUT_SCHEDULER)
+// libcups settles on its scheduler at first use: point it at a socket that
+// nothing listens on before anything runs.
+const bool withoutScheduler = [] {
+    setenv("CUPS_SERVER", "/nonexistent/order-test/cups.sock", 1);
+    return true;
+}();
+#define ORDER_TEST_WITHOUT_PRINTER
+#elif defined(ORDER_TEST_WITHOUT_PRINTER)
 // libcups settles on its scheduler at first use: point it at the one without
 // printers before anything runs.
 const bool withoutPrinters = [] {
@@ -108,7 +118,26 @@ protected:
     QString previous;
 };
 
+// Non-empty lines with each run of blanks read as one: pdftotext places
+// words by position, so it drops the indentation that every line of a page
+// shares and spaces columns only about right (the columns are measured apart).
+QStringList trimmedLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QRegularExpression("[\r\n\f]+"))) {
+        if (!line.trimmed().isEmpty()) {
+            lines << line.simplified();
+        }
+    }
+    return lines;
+}
+
 #ifndef ORDER_TEST_WITHOUT_PRINTER
+
+mode_t modeOf(const QString& name) {
+    struct stat status = {};
+    EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0) << name.toStdString();
+    return status.st_mode & 07777;
+}
 
 QString readFile(const QString& name) {
     QFile file(name);
@@ -244,6 +273,54 @@ TEST_F(PrintForm, AFileThatCannotBeCreatedShowsTheErrorAndWritesNothing) {
     EXPECT_TRUE(filesWritten().isEmpty());
 }
 
+// The PDF type, or a name ending in ".pdf", keeps the order as it would
+// print; a card order's file is its owner's alone, a cash order's is not.
+TEST_F(PrintForm, SavesTheOrderAsItWouldPrintAndACardOrderPrivately) {
+    REQUIRE_PRINT_SCHEDULER();
+    const mode_t umask = ::umask(022);
+    fillOrder();
+    const QStringList before = windowState();
+    const QString pdfType = "PDF document (*.pdf)";
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("card", pdfType));
+    printForm();
+    const QByteArray card = documentOf("direct.txt");
+    selectPayment(2);
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("cash.pdf"));
+    printForm();
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("cash"));
+    printForm();
+    const QByteArray cash = documentOf("direct.txt");
+    ::umask(umask);
+    EXPECT_EQ(dialogs.shown().size(), 6u); // no error box
+    EXPECT_EQ(filesWritten(), (QStringList{"card.pdf", "cash.pdf", "cash.txt"}));
+
+    const struct {
+        const char* name;
+        const QByteArray& document;
+        mode_t mode;
+    } saved[] = {{"card.pdf", card, 0600}, {"cash.pdf", cash, 0644}};
+    for (const auto& f : saved) {
+        const QString pdf = inFolder(f.name);
+        EXPECT_EQ(trimmedLines(cupspdf::run("pdftotext", {"-layout", pdf, "-"})),
+                  trimmedLines(QString::fromLatin1(f.document)))
+            << f.name;
+        const QString fonts = cupspdf::run("pdffonts", {pdf});
+        EXPECT_TRUE(fonts.contains(QRegularExpression("Courier|NimbusMono|LiberationMono")))
+            << fonts.toStdString();
+        EXPECT_EQ(modeOf(pdf), f.mode) << f.name;
+    }
+    EXPECT_TRUE(card.contains("4111 1111 1111 1111"));
+    EXPECT_FALSE(cash.contains("4111"));
+    EXPECT_EQ(readFile(inFolder("cash.txt")).toLatin1(), cash);
+    EXPECT_EQ(modeOf(inFolder("cash.txt")), 0644u);
+    selectPayment(0);
+    EXPECT_EQ(windowState(), before);
+    EXPECT_FALSE(orderOutput().isOpen());
+}
+
 // --- printing through the queue ---
 
 using cupspdf::run;
@@ -255,19 +332,6 @@ QString nameNextJob(const char* what) {
         QStringLiteral("printform%1x%2").arg(what).arg(QCoreApplication::applicationPid());
     platform::printerObject().qprinter().setDocName(title);
     return title;
-}
-
-// Non-empty lines with each run of blanks read as one: pdftotext places
-// words by position, so it drops the indentation that every line of a page
-// shares and spaces columns only about right (the columns are measured apart).
-QStringList trimmedLines(const QString& text) {
-    QStringList lines;
-    for (const QString& line : text.split(QRegularExpression("[\r\n\f]+"))) {
-        if (!line.trimmed().isEmpty()) {
-            lines << line.simplified();
-        }
-    }
-    return lines;
 }
 
 TEST_F(PrintForm, PrintsTheDocumentLineByLineInCourier12FixedPitch) {
@@ -370,22 +434,44 @@ TEST_F(PrintForm, AJobTheQueueRefusesIsReportedInTheErrorBox) {
 
 #else // ORDER_TEST_WITHOUT_PRINTER
 
-TEST_F(PrintForm, WithoutAnyPrinterOnlyTheErrorBoxIsShown) {
+// Nothing to print on: the print dialog still opens, on print to file as its
+// only entry, and the order is saved as text or as a PDF.
+TEST_F(PrintForm, WithoutAnyPrinterTheOrderIsSavedThroughPrintToFile) {
+#ifndef ORDER_TEST_WITHOUT_SCHEDULER
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER_EMPTY")) {
         GTEST_SKIP() << "needs the private print scheduler without printers: CUPS_SERVER_EMPTY "
                         "is not set (scripts/test.sh sets it)";
     }
+#endif
     fillOrder();
     const QStringList before = windowState();
-    dialogs.then(ScriptedDialogs::press("OK"));
+    QStringList entries;
+    QString offered;
+    dialogs.then([&](QDialog& shown) {
+        entries = printerEntries(shown);
+        offered = offeredBy(shown);
+        printOn(printToFileEntry())(shown);
+    });
+    dialogs.then(saveAs("order"));
     printForm();
-    ASSERT_EQ(dialogs.shown().size(), 1u); // neither the print nor the save dialog
-    const ShownDialog& box = dialogs.shown().front();
-    EXPECT_EQ(box.title, "Order");
-    EXPECT_EQ(box.text, "There is no default printer currently selected.");
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    ASSERT_EQ(dialogs.shown().size(), 2u); // the print and the save dialog, no error box
+    EXPECT_EQ(entries, QStringList{printToFileEntry()});
+    EXPECT_EQ(offered, printToFileEntry());
+    const QByteArray document = documentOf("direct.txt");
+    QFile saved(inFolder("order.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), document);
+    EXPECT_EQ(filesWritten(), QStringList{"order.txt"});
+
+    // The same order as it would print, on the page size the dialog holds.
+    dialogs.then(printOn(printToFileEntry()));
+    dialogs.then(saveAs("order", "PDF document (*.pdf)"));
+    printForm();
+    EXPECT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_EQ(filesWritten(), (QStringList{"order.pdf", "order.txt"}));
+    EXPECT_EQ(trimmedLines(cupspdf::run("pdftotext", {"-layout", inFolder("order.pdf"), "-"})),
+              trimmedLines(QString::fromLatin1(document)));
     EXPECT_EQ(windowState(), before);
-    EXPECT_TRUE(filesWritten().isEmpty());
     EXPECT_FALSE(orderOutput().isOpen());
 }
 

@@ -82,6 +82,8 @@ QString padded(const QString& text, qsizetype width) {
 
 } // namespace
 
+const QString TfrmRegister::pdfFileType = QStringLiteral("PDF document (*.pdf)");
+
 TextOutput& orderOutput() {
     static TextOutput output;
     return output;
@@ -94,6 +96,8 @@ TfrmRegister::TfrmRegister(QWidget* parent) : platform::Form(parent) {
     SaveDialog1.setTitle(QStringLiteral("Save order form as text file"));
     SaveDialog1.setFileName(QStringLiteral("order.txt"));
     SaveDialog1.setDefaultExt(QStringLiteral("txt"));
+    // The text as ever first; the PDF is the order as it would print.
+    SaveDialog1.setFilter({QStringLiteral("Text file (*.txt)"), pdfFileType});
 
     // Events wired to their handlers by name.
     using platform::wire;
@@ -161,23 +165,36 @@ void TfrmRegister::PrintClick(QObject*) {
         return;
     }
     TextOutput& output = orderOutput();
+    Printer& printer = PrintDialog1.printer();
     if (PrintDialog1.printToFile()) {
         if (!SaveDialog1.execute(this)) {
             return;
         }
-        output.assignFile(SaveDialog1.fileName());
-        output.rewrite();
+        if (SaveDialog1.filter().value(SaveDialog1.fileType()) == pdfFileType) {
+            output.assignPdfFile(printer, SaveDialog1.fileName());
+        } else {
+            output.assignFile(SaveDialog1.fileName());
+        }
+        // Card number, expiry date and holder: for the customer's eyes only.
+        output.setOwnerOnly(paysByCard());
     } else {
-        Printer& printer = PrintDialog1.printer();
         output.assignPrinter(printer);
-        output.rewrite();
-        // The job has begun: the font applies from its first line on.
+    }
+    output.rewrite();
+    if (printer.printing()) {
+        // The job has begun (on paper or into the PDF): the font applies from
+        // its first line on.
         CanvasFont& font = printer.canvasFont();
         font.setName(QStringLiteral("Courier"));
         font.setSize(12);
         font.setPitch(FontPitch::Fixed);
     }
     DoUSAorderForm();
+}
+
+bool TfrmRegister::paysByCard() const {
+    const int method = ui.rgPayment->itemIndex();
+    return method == 0 || method == 1;
 }
 
 void TfrmRegister::GetCost() {
@@ -253,7 +270,7 @@ void TfrmRegister::DoUSAorderForm() {
     const TextOutputGuard closing(output);
     const auto blank = [&output] { output.writeLine(); };
     const int method = ui.rgPayment->itemIndex();
-    const bool card = method == 0 || method == 1;
+    const bool card = paysByCard();
 
     blank();
     // The trademark sign is the program's own 8-bit text: the byte 0xAE in

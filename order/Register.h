@@ -26,6 +26,8 @@ public:
     // The dialogs of "Print form", on the program's printer object.
     platform::PrintDialog PrintDialog1;
     platform::SaveDialog SaveDialog1;
+    // The file type of SaveDialog1 that saves the order as it would print.
+    static const QString pdfFileType;
 
     // Event handlers, wired in the constructor.
     void PrintClick(QObject* sender);
@@ -40,6 +42,10 @@ public:
     // True when a required field is empty; the first one has then been named
     // in an error box and holds the focus.
     bool emptyFields();
+
+    // Whether the payment method is a card, whose number, expiry date and
+    // holder go into the document.
+    bool paysByCard() const;
 
     // Writes the order document from the controls into the open order output
     // and closes it.

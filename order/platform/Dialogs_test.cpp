@@ -1,5 +1,6 @@
 // The print and save dialogs of the order window, answered by script offscreen.
 #include "platform/PrintDialog.h"
+#include "platform/PrintDialogParts.h"
 #include "platform/SaveDialog.h"
 #include "platform/testing/PrintAnswers.h"
 
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,57 @@ TEST_F(SaveDialogTest, OffersTheFullNameChosenLastAndKeepsItOnCancel) {
     EXPECT_EQ(offered[1], chosen);
     EXPECT_EQ(offered[2], chosen);
     EXPECT_EQ(dialog.fileName(), chosen);
+}
+
+// A name without an extension takes the type chosen; a name with the
+// extension of one of the types is of that type, whichever is chosen.
+TEST_F(SaveDialogTest, TellsTheFileTypeByTheNameElseByTheTypeChosen) {
+    const QString text = "Text file (*.txt)";
+    const QString pdf = "PDF document (*.pdf)";
+    dialog.setFilter({text, pdf});
+    const struct {
+        const char* typed;
+        QString type; // chosen in the dialog; empty: left as offered
+        const char* chosen;
+        int fileType;
+    } cases[] = {
+        {"order", {}, "order.txt", 0},       {"order.txt", {}, "order.txt", 0},
+        {"order.pdf", {}, "order.pdf", 1},   {"ORDER.PDF", {}, "ORDER.PDF", 1},
+        {"order", pdf, "order.pdf", 1},      {"order.txt", pdf, "order.txt", 0},
+        {"order.doc", pdf, "order.doc", 1},  {"order.doc", {}, "order.doc", 0},
+        {"order.pdf", text, "order.pdf", 1},
+    };
+    QStringList offered;
+    for (const auto& c : cases) {
+        dialog.setFileName("order.txt");
+        dialogs.then([&offered](QDialog& shown) {
+            offered << qobject_cast<QFileDialog*>(&shown)->selectedNameFilter();
+            cancelDialog()(shown);
+        });
+        EXPECT_FALSE(dialog.execute());
+        dialogs.then(c.type.isEmpty() ? saveAs(c.typed) : saveAs(c.typed, c.type));
+        ASSERT_TRUE(dialog.execute()) << c.typed;
+        EXPECT_EQ(dialog.fileName(), inFolder(c.chosen)) << c.typed;
+        EXPECT_EQ(dialog.fileType(), c.fileType) << c.typed << " " << c.type.toStdString();
+    }
+    // The text type is the one offered each time.
+    EXPECT_EQ(offered, QStringList(std::size(cases), text));
+    EXPECT_EQ(dialogs.shown().front().title, "Save order form as text file");
+}
+
+// Every inner part of Qt's dialog that the order's dialog changes is found by
+// its name; a Qt release that renames one fails here.
+TEST(PrintDialogTest, FindsEveryPartOfQtsDialogItChanges) {
+    ScriptedDialogs dialogs;
+    Printer printer;
+    PrintDialog dialog(printer);
+    QStringList missing{"not looked at"};
+    dialogs.then([&](QDialog& shown) {
+        missing = printdialogparts::missingParts(shown);
+        cancelDialog()(shown);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(missing, QStringList());
 }
 
 #define REQUIRE_PRINTER()                                                                          \

@@ -19,31 +19,21 @@ namespace {
 // A temporary file beside the target, renamed into its place at close().
 class FileSink : public Sink {
 public:
-    explicit FileSink(const QString& fileName) {
+    FileSink(const QString& fileName, bool ownerOnly) {
         QByteArray target = QFile::encodeName(fileName);
         if (target.isEmpty()) {
             throw EInOutError::fromErrno(ENOENT);
         }
         struct stat existing = {};
-        const bool exists = followLinks(target, existing);
-        if (exists && !S_ISREG(existing.st_mode)) {
+        replacing_ = followLinks(target, existing);
+        if (replacing_ && !S_ISREG(existing.st_mode)) {
             throw EInOutError::fromErrno(S_ISDIR(existing.st_mode) ? EISDIR : EACCES);
         }
         target_ = target;
-        createTemporary();
-        if (exists) {
-            // The new file takes the old one's place: keep its permissions and,
-            // where allowed, its owner.
-            if (::fchmod(fd_, existing.st_mode & 07777) != 0) {
-                const int err = errno;
-                discard();
-                throw EInOutError::fromErrno(err);
-            }
-            if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
-                [[maybe_unused]] const int ignored =
-                    ::fchown(fd_, existing.st_uid, existing.st_gid);
-            }
-        }
+        old_ = existing;
+        // Private from its creation on when the order is, or when the old
+        // file's permissions (taken at the end) may be narrower than the umask's.
+        createTemporary(ownerOnly || replacing_ ? 0600 : 0666);
         buffer_.reserve(bufferSize);
     }
 
@@ -54,6 +44,9 @@ public:
 
     void close() override {
         int err = failed_ != 0 ? failed_ : flush();
+        if (err == 0 && replacing_) {
+            err = takeOldOwnerAndPermissions();
+        }
         if (err == 0 && ::fsync(fd_) != 0) {
             err = errno;
         }
@@ -114,9 +107,18 @@ private:
         return path.left(path.lastIndexOf('/') + 1);
     }
 
+    // The new file takes the old one's place: it keeps its permissions and,
+    // where allowed, its owner. Returns 0 or the errno.
+    int takeOldOwnerAndPermissions() {
+        if (old_.st_uid != ::geteuid() || old_.st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd_, old_.st_uid, old_.st_gid);
+        }
+        return ::fchmod(fd_, old_.st_mode & 07777) == 0 ? 0 : errno;
+    }
+
     // A new file beside the target: ".<name>.<random>", within the length a
-    // name may have.
-    void createTemporary() {
+    // name may have, created with `mode` (less the umask).
+    void createTemporary(mode_t mode) {
         const QByteArray folder = folderOf(target_);
         const QByteArray name = target_.mid(folder.size()).left(NAME_MAX - 16);
         static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -126,7 +128,7 @@ private:
                 c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
             }
             temporary_ = folder + '.' + name + '.' + suffix;
-            fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd_ >= 0) {
                 return;
             }
@@ -199,6 +201,8 @@ private:
     }
 
     QByteArray target_;
+    bool replacing_ = false;
+    struct stat old_ = {}; // the file replaced
     QByteArray temporary_;
     int fd_ = -1;
     int failed_ = 0;
@@ -207,8 +211,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Sink> openFile(const QString& fileName) {
-    return std::make_unique<FileSink>(fileName);
+std::unique_ptr<Sink> openFile(const QString& fileName, bool ownerOnly) {
+    return std::make_unique<FileSink>(fileName, ownerOnly);
 }
 
 } // namespace orderoutput::detail

@@ -1,6 +1,7 @@
 #include "PrintDialog.h"
 
 #include "Dialogs.h"
+#include "PrintDialogParts.h"
 #include "Printer.h"
 
 #include <QApplication>
@@ -18,8 +19,8 @@ Printer* program = nullptr;
 
 // Qt's dialog without the parts the order has no use for: the page range
 // (the document is always printed whole; with CUPS, Qt offers a range even
-// when told not to) and the PDF file name (print to file saves the text
-// through the save dialog instead).
+// when told not to) and the PDF file name (print to file asks for the name
+// and the kind of file in the save dialog instead).
 class OrderPrintDialog : public QPrintDialog {
 public:
     // Qt's dialog sets its printer back to the printer's own output as it
@@ -30,7 +31,7 @@ public:
                    QAbstractPrintDialog::PrintCollateCopies);
         // Qt checks the PDF name on OK and asks before replacing it, or refuses
         // a folder. A name that never exists keeps those questions away.
-        if (auto* name = findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        if (auto* name = printdialogparts::pdfFileName(*this)) {
             name->setText(QDir::temp().filePath(
                 QStringLiteral("order-%1-unused").arg(QCoreApplication::applicationPid())));
         }
@@ -39,14 +40,11 @@ public:
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible); // shows what the options allow
         if (visible) {
-            if (auto* list = findChild<QComboBox*>(QStringLiteral("printers"));
-                list != nullptr && toFile_) {
+            if (auto* list = printdialogparts::printerList(*this); list != nullptr && toFile_) {
                 list->setCurrentIndex(list->count() - 1); // the print-to-file entry
             }
-            for (const char* unused : {"gbPrintRange", "filename", "lOutput", "fileBrowser"}) {
-                if (auto* widget = findChild<QWidget*>(QString::fromLatin1(unused))) {
-                    widget->hide();
-                }
+            for (QWidget* unused : printdialogparts::unusedParts(*this)) {
+                unused->hide();
             }
         }
     }

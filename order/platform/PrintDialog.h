@@ -20,9 +20,8 @@ public:
     // Shows the dialog modally on the current printer, offering print to file
     // and no page range, selection or current page. Returns true for OK, which
     // makes the printer chosen the current one and takes the print-to-file
-    // choice; Cancel leaves both as they were. Throws EPrinter, before
-    // anything is shown, when no printer has been chosen yet and the system
-    // has no default printer.
+    // choice; Cancel leaves both as they were. Without a default printer (or
+    // without any printer, or any print system) it opens on print to file.
     bool execute(QWidget* parent = nullptr);
 
     // Whether print to file was chosen when the dialog last closed with OK.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
@@ -38,19 +39,22 @@ QFont CanvasFont::toQFont() const {
     return font;
 }
 
-// One job for a queue of the print system: the pages go into a PDF file
-// laid out as the chosen printer's pages, which is then handed to the queue
-// through libcups, so that a refusal can be reported (Qt's own print engine
-// drops it).
+// One job: the pages go into a PDF file laid out as the chosen printer's
+// pages (or as the dialog's page size for print to file). A job for a queue
+// of the print system is then handed to the queue through libcups, so that
+// a refusal can be reported (Qt's own print engine drops it); a job for a
+// file is read back by whoever keeps it. The temporary PDF is readable by
+// its owner only (QTemporaryFile makes it so), as it may hold card data.
 class Printer::Job {
 public:
-    explicit Job(const QPrinter& chosen)
-        : queue_(chosen.printerName()), title_(chosen.docName()), copies_(chosen.copyCount()),
-          collate_(chosen.collateCopies()), duplex_(chosen.duplex()),
+    Job(const QPrinter& chosen, bool forQueue)
+        : forQueue_(forQueue), queue_(chosen.printerName()), title_(chosen.docName()),
+          copies_(chosen.copyCount()), collate_(chosen.collateCopies()), duplex_(chosen.duplex()),
           file_(QDir::temp().filePath(QStringLiteral("order-job-XXXXXX.pdf"))),
           pdf_(QPrinter::HighResolution) {
         if (!file_.open()) {
-            throw EPrinter("The print job could not begin on " + queue_.toStdString() + ": " +
+            throw EPrinter("The print job could not begin" +
+                           (forQueue ? " on " + queue_.toStdString() : std::string()) + ": " +
                            file_.errorString().toStdString());
         }
         file_.close();
@@ -64,6 +68,16 @@ public:
     }
 
     QPrinter& pdf() { return pdf_; }
+    bool forQueue() const { return forQueue_; }
+
+    void read(const std::function<void(QIODevice&)>& keep) {
+        QFile written(file_.fileName());
+        if (!written.open(QIODevice::ReadOnly)) {
+            throw EPrinter("The PDF could not be read back: " +
+                           written.errorString().toStdString());
+        }
+        keep(written);
+    }
 
     void submit() {
         cups_option_t* options = nullptr;
@@ -139,6 +153,7 @@ private:
         return text.toStdString();
     }
 
+    bool forQueue_;
     QString queue_;
     QString title_;
     int copies_;
@@ -160,7 +175,11 @@ QPrinter& Printer::forDialog() {
     if (!chosen_) {
         const QPrinterInfo system = QPrinterInfo::defaultPrinter();
         if (system.isNull()) {
-            throw EPrinter("There is no default printer currently selected");
+            // Nothing to print on: the dialog opens on print to file.
+            if (printer_->outputFormat() != QPrinter::PdfFormat) {
+                printer_->setOutputFormat(QPrinter::PdfFormat);
+            }
+            return *printer_;
         }
         // Without a printer at its creation QPrinter falls back to PDF output.
         if (printer_->outputFormat() != QPrinter::NativeFormat) {
@@ -176,33 +195,64 @@ void Printer::dialogAccepted() {
     printToFile_ = printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
+bool Printer::onPrinter() const {
+    return printer_->outputFormat() == QPrinter::NativeFormat && !printer_->printerName().isEmpty();
+}
+
 void Printer::beginDoc() {
     forDialog();
+    if (!onPrinter()) {
+        throw EPrinter("There is no printer to print on");
+    }
+    begin(true);
+}
+
+void Printer::beginPdf() {
+    forDialog();
+    begin(false);
+}
+
+void Printer::begin(bool forQueue) {
     abortDoc();
     if (printer_->docName().isEmpty()) {
         printer_->setDocName(QGuiApplication::applicationDisplayName());
     }
-    if (printer_->outputFormat() == QPrinter::NativeFormat) {
-        job_ = std::make_unique<Job>(*printer_);
-    }
+    job_ = std::make_unique<Job>(*printer_, forQueue);
     if (!painter_.begin(&device())) {
         job_.reset();
-        throw EPrinter("The print job could not begin on " + printer_->printerName().toStdString());
+        throw EPrinter("The print job could not begin" +
+                       (forQueue ? " on " + printer_->printerName().toStdString() : std::string()));
     }
+}
+
+std::unique_ptr<Printer::Job> Printer::endPainting() {
+    const bool ended = painter_.end();
+    std::unique_ptr<Job> job = std::move(job_);
+    if (!ended) {
+        throw EPrinter(job && job->forQueue() ? "The print job could not be handed to " +
+                                                    printer_->printerName().toStdString()
+                                              : std::string("The PDF could not be finished"));
+    }
+    return job;
 }
 
 void Printer::endDoc() {
     if (!painter_.isActive()) {
         return;
     }
-    const bool ended = painter_.end();
-    const std::unique_ptr<Job> job = std::move(job_);
-    if (!ended) {
-        throw EPrinter("The print job could not be handed to " +
-                       printer_->printerName().toStdString());
-    }
-    if (job) {
+    const std::unique_ptr<Job> job = endPainting();
+    if (job && job->forQueue()) {
         job->submit();
+    }
+}
+
+void Printer::endPdf(const std::function<void(QIODevice& pdf)>& keep) {
+    if (!painter_.isActive()) {
+        return;
+    }
+    const std::unique_ptr<Job> job = endPainting();
+    if (job) {
+        job->read(keep);
     }
 }
 

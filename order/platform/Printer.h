@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // A printing failure that is not an I/O error of the order output.
@@ -41,7 +42,7 @@ private:
 // the dialog's print-to-file state between uses.
 //
 // Print dialog use:
-//   QPrintDialog dialog(&printer.forDialog(), parent);   // may throw EPrinter
+//   QPrintDialog dialog(&printer.forDialog(), parent);
 //   if (dialog.exec() == QDialog::Accepted) printer.dialogAccepted();
 class Printer {
 public:
@@ -51,8 +52,9 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     // The QPrinter on the current printer: the one chosen in the print dialog,
-    // else the system's default printer. Throws EPrinter when no printer has
-    // been chosen yet and the system has no default printer.
+    // else the system's default printer. Without a default printer (none at
+    // all, or no print system that answers) it is set to print to file, so
+    // that the dialog opens on that choice.
     QPrinter& forDialog();
     // The print dialog closed with OK: its printer becomes the current one and
     // its print-to-file state is taken.
@@ -65,15 +67,25 @@ public:
     CanvasFont& canvasFont() { return font_; }
     const CanvasFont& canvasFont() const { return font_; }
 
-    // Begins a print job on the current printer (throws EPrinter as
-    // forDialog() does, or when the job cannot begin). On a printer of the
-    // print system the pages go into a PDF file first.
+    // Begins a print job on the current printer: its pages go into a PDF file
+    // laid out as the printer's pages. Throws EPrinter when the current choice
+    // is no printer (print to file, or no default printer) or when the job
+    // cannot begin.
     void beginDoc();
-    // Ends the job and hands it to the printer's queue with the copies set
-    // in the dialog, titled with the document name. Throws EPrinter with the
-    // print system's reason when the job is refused; nothing is printed then.
+    // Begins the same job for a file rather than a printer: its pages go into
+    // a PDF laid out as the current printer's pages, or on the page size the
+    // print dialog holds for print to file. Needs no printer. Throws EPrinter
+    // when the job cannot begin.
+    void beginPdf();
+    // Ends a job of beginDoc() and hands it to the printer's queue with the
+    // copies set in the dialog, titled with the document name. Throws
+    // EPrinter with the print system's reason when the job is refused;
+    // nothing is printed then.
     void endDoc();
-    // Ends the job without printing anything; never throws.
+    // Ends a job of beginPdf() and lets `keep` read the PDF (from its start);
+    // the PDF is dropped afterwards, also when `keep` throws.
+    void endPdf(const std::function<void(QIODevice& pdf)>& keep);
+    // Ends the job without printing or keeping anything; never throws.
     void abortDoc() noexcept;
     bool printing() const { return painter_.isActive(); }
     void newPage();
@@ -85,8 +97,12 @@ public:
 
 private:
     class Job;
-    // The device the canvas paints on: the job's PDF, or the QPrinter itself
-    // when it writes a file of its own.
+    // Whether the QPrinter stands on a printer of the print system.
+    bool onPrinter() const;
+    void begin(bool forQueue);
+    // Ends the painting; throws EPrinter when the PDF could not be finished.
+    std::unique_ptr<Job> endPainting();
+    // The device the canvas paints on: the job's PDF.
     QPrinter& device() const;
 
     std::unique_ptr<QPrinter> printer_;

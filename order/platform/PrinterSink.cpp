@@ -1,8 +1,12 @@
 #include "PrinterSink.h"
 
+#include "InOutError.h"
 #include "Printer.h"
 
 #include <QFontMetricsF>
+#include <QIODevice>
+
+#include <cerrno>
 
 namespace orderoutput::detail {
 
@@ -10,9 +14,13 @@ namespace {
 
 class PrinterSink : public Sink {
 public:
-    PrinterSink(Printer& printer, const platform::CodePage& codePage)
-        : printer_(printer), codePage_(codePage) {
-        printer_.beginDoc();
+    PrinterSink(Printer& printer, const platform::CodePage& codePage, std::unique_ptr<Sink> file)
+        : printer_(printer), codePage_(codePage), file_(std::move(file)) {
+        if (file_) {
+            printer_.beginPdf();
+        } else {
+            printer_.beginDoc();
+        }
     }
 
     ~PrinterSink() override { abort(); }
@@ -30,11 +38,29 @@ public:
         if (!line_.isEmpty()) {
             writeLine();
         }
-        printer_.endDoc();
+        if (!file_) {
+            printer_.endDoc();
+            return;
+        }
+        printer_.endPdf([this](QIODevice& pdf) {
+            QByteArray chunk(64 * 1024, Qt::Uninitialized);
+            for (qint64 n; (n = pdf.read(chunk.data(), chunk.size())) != 0;) {
+                if (n < 0) {
+                    throw EInOutError::fromErrno(EIO);
+                }
+                file_->write(QByteArrayView(chunk.constData(), n));
+            }
+        });
+        file_->close();
     }
 
-    // A document cut short by an error is not printed.
-    void abort() noexcept override { printer_.abortDoc(); }
+    // A document cut short by an error is neither printed nor kept.
+    void abort() noexcept override {
+        printer_.abortDoc();
+        if (file_) {
+            file_->abort();
+        }
+    }
 
 private:
     // One document line: from the left margin, continued on the next printed
@@ -79,6 +105,7 @@ private:
 
     Printer& printer_;
     platform::CodePage codePage_;
+    std::unique_ptr<Sink> file_; // where the PDF goes; none for the printer
     QByteArray line_;
     qreal y_ = 0;
 };
@@ -86,7 +113,12 @@ private:
 } // namespace
 
 std::unique_ptr<Sink> openPrinter(Printer& printer, const platform::CodePage& codePage) {
-    return std::make_unique<PrinterSink>(printer, codePage);
+    return std::make_unique<PrinterSink>(printer, codePage, nullptr);
+}
+
+std::unique_ptr<Sink> openPdfFile(Printer& printer, const platform::CodePage& codePage,
+                                  std::unique_ptr<Sink> file) {
+    return std::make_unique<PrinterSink>(printer, codePage, std::move(file));
 }
 
 } // namespace orderoutput::detail

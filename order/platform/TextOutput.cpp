@@ -18,21 +18,32 @@ void TextOutput::assignFile(const QString& fileName) {
     closeQuietly();
     fileName_ = fileName;
     printer_ = nullptr;
+    pdf_ = false;
 }
 
 void TextOutput::assignPrinter(Printer& printer) {
     closeQuietly();
     fileName_.clear();
     printer_ = &printer;
+    pdf_ = false;
+}
+
+void TextOutput::assignPdfFile(Printer& printer, const QString& fileName) {
+    closeQuietly();
+    fileName_ = fileName;
+    printer_ = &printer;
+    pdf_ = true;
 }
 
 void TextOutput::rewrite() {
     closeQuietly();
     codePage_ = platform::CodePage(platform::systemAnsiCodePage());
-    if (printer_ != nullptr) {
+    if (printer_ == nullptr) {
+        sink_ = detail::openFile(fileName_, ownerOnly_);
+    } else if (!pdf_) {
         sink_ = detail::openPrinter(*printer_, codePage_);
     } else {
-        sink_ = detail::openFile(fileName_);
+        sink_ = detail::openPdfFile(*printer_, codePage_, detail::openFile(fileName_, ownerOnly_));
     }
 }
 

@@ -29,13 +29,27 @@ public:
     // Binding closes an output still open first, without keeping it.
     void assignFile(const QString& fileName);
     void assignPrinter(Printer& printer);
+    // A file that takes the document as the printer would print it: the
+    // pages of a print job on the printer's canvas font, kept as a PDF
+    // instead of printed, on the current printer's page layout or the page
+    // size the print dialog holds for print to file. Saved as a text file is
+    // (below), with the same errors; needs no printer.
+    void assignPdfFile(Printer& printer, const QString& fileName);
+
+    // Whether a new file is readable and writable by its owner only (mode
+    // 0600), for a document that others must not read; otherwise 0666 less
+    // the umask. A replaced file keeps its permissions either way. Taken at
+    // rewrite(); stays until changed.
+    void setOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
+    bool ownerOnly() const { return ownerOnly_; }
 
     // Opens for writing, in the code page of the character-type settings as
     // they are now (see systemAnsiCodePage). A file is written beside its
     // target and takes the target's name at close(), so an existing file
     // stays as it was until then; only a regular file may be replaced
     // (anything else is refused with FileAccessDenied before anything is
-    // opened). On the printer a print job begins on the current printer.
+    // opened). On the printer a print job begins on the current printer; for
+    // a PDF file the file is opened first, then the job begins.
     void rewrite();
     // Text in the output's code page: one "?" for each character it lacks.
     void write(QStringView text);
@@ -63,6 +77,8 @@ public:
 private:
     QString fileName_;
     Printer* printer_ = nullptr;
+    bool pdf_ = false; // the printer's pages into the file
+    bool ownerOnly_ = false;
     std::unique_ptr<orderoutput::detail::Sink> sink_;
     platform::CodePage codePage_{1252};
 };

@@ -25,6 +25,7 @@ target_link_libraries(orderoutput_testing PUBLIC orderoutput GTest::gtest)
 add_executable(orderoutput_tests
   ${CMAKE_CURRENT_LIST_DIR}/TextOutput_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Printer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PdfFile_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_test_main.cpp)
 target_link_libraries(orderoutput_tests PRIVATE orderoutput_testing Cups::Cups)
 # LC_ALL=C: Windows-1252 unless a test picks other regional settings.

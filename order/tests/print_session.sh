@@ -20,6 +20,9 @@ fi
 requireTools xdotool import convert pdftotext pdffonts iconv
 rm -rf "$out"
 mkdir -p "$out/work"
+# A card order is saved for its owner alone, whatever the umask; any other
+# file as the umask says.
+umask 022
 work=$out/work # the program's working folder: where the save dialog starts
 
 start() {
@@ -133,6 +136,55 @@ fillOrder() {
 # click so that midnight cannot fail the test.
 shortDate() { date +%-m/%-d/%y; }
 
+# The file holds the document of the day before or after the click, byte for
+# byte; $expected is left as the one it holds.
+sameAsDocument() { # file date-before date-after
+    expectDocument "$2"
+    cmp -s "$expected" "$1" && return 0
+    expectDocument "$3"
+    cmp "$expected" "$1" || {
+        diff <(tr -d '\r' <"$expected") <(tr -d '\r' <"$1") | head -n 20
+        fail "$(basename "$1") is not the document expected"
+    }
+}
+
+# A PDF reads line by line as the document in $expected, in Courier or a
+# face with its metrics.
+readsAsDocument() { # pdf what
+    local name
+    name=$(basename "$1" .pdf)
+    pdftotext -layout "$1" - | readable >"$out/$name.txt"
+    tr -d '\r' <"$expected" | iconv -f CP1252 -t UTF-8 | readable >"$out/$name-expected.txt"
+    diff "$out/$name-expected.txt" "$out/$name.txt" >"$out/$name.diff" || {
+        head -n 20 "$out/$name.diff"
+        fail "$2 does not read as the document"
+    }
+    grep -Eiq 'courier|nimbusmono|liberationmono' <<<"$(pdffonts "$1")" ||
+        fail "$2 is not in Courier or a face with its metrics: $(pdffonts "$1")"
+}
+
+# The permission bits of a file, in octal.
+modeOf() { stat -c %a "$1"; }
+
+# In the save dialog: the name typed, then Tab to the file types, Down to
+# "PDF document (*.pdf)", Return to save.
+saveDialogPdf() { # name
+    local dialog
+    dialog=$(waitFor 'Save order form as text file') || fail "print to file did not open the save dialog"
+    focusOn "$dialog"
+    xdotool type --delay 20 "$1"
+    xdotool key Tab Down
+    sleep 0.3
+    xdotool key Return
+    gone 'Save order form as text file' || fail "the save dialog stayed open after Return"
+}
+
+waitForFile() {
+    local i
+    for i in $(seq 1 50); do [ -e "$1" ] && return 0; sleep 0.1; done
+    fail "no $(basename "$1") in the working folder after saving (files: $(ls -A "$(dirname "$1")"))"
+}
+
 # --- print to file: the document, byte for byte ---
 start
 fillOrder
@@ -142,19 +194,13 @@ pressPrintForm
 printDialogChoose End print-dialog
 saveDialogType myorder save-dialog
 after=$(shortDate)
-for i in $(seq 1 50); do [ -e "$work/myorder.txt" ] && break; sleep 0.1; done
-[ -e "$work/myorder.txt" ] || fail "no myorder.txt in the working folder after saving (files: $(ls -A "$work"))"
+waitForFile "$work/myorder.txt"
 [ "$(ls -A "$work")" = myorder.txt ] || fail "saving wrote more than myorder.txt: $(ls -A "$work")"
-expectDocument "$before"
-if ! cmp -s "$expected" "$work/myorder.txt"; then
-    expectDocument "$after"
-    cmp "$expected" "$work/myorder.txt" || {
-        diff <(tr -d '\r' <"$expected") <(tr -d '\r' <"$work/myorder.txt") | head -n 20
-        fail "the saved file is not the document expected"
-    }
-fi
+sameAsDocument "$work/myorder.txt" "$before" "$after"
+[ "$(modeOf "$work/myorder.txt")" = 600 ] ||
+    fail "the card order was saved with mode $(modeOf "$work/myorder.txt"), not 600"
 onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after saving"
-echo "ok: typed order saved through the print and save dialogs, byte for byte (myorder -> myorder.txt)"
+echo "ok: typed order saved through the print and save dialogs, byte for byte (myorder -> myorder.txt), mode 600"
 
 # --- the same order to the queue; print to file was the last choice ---
 pdfsBefore=$(ls -A "$CUPS_PDF_OUT" | wc -l)
@@ -171,6 +217,28 @@ grep -Eiq 'courier|nimbusmono|liberationmono' <<<"$(pdffonts "$pdf")" ||
     fail "the printed job is not in Courier or a face with its metrics: $(pdffonts "$pdf")"
 [ "$(ls -A "$work")" = myorder.txt ] || fail "printing wrote into the working folder: $(ls -A "$work")"
 echo "ok: the same order printed through the queue reads line by line as the document, in $(pdffonts "$pdf" | awk 'NR==3{print $1}')"
+
+# --- the same order as a PDF: by the file type, and by a name ending in .pdf ---
+pressPrintForm
+printDialogChoose End
+saveDialogPdf bytype
+waitForFile "$work/bytype.pdf"
+pressPrintForm
+printDialogChoose End
+saveDialogType byname.pdf
+waitForFile "$work/byname.pdf"
+for pdf in bytype byname; do
+    readsAsDocument "$work/$pdf.pdf" "$pdf.pdf"
+    [ "$(modeOf "$work/$pdf.pdf")" = 600 ] ||
+        fail "the card order's $pdf.pdf has mode $(modeOf "$work/$pdf.pdf"), not 600"
+done
+cmp -s "$out/bytype.txt" "$out/byname.txt" || fail "the PDF by type and by name differ in text"
+[ "$(ls -A "$work")" = "$(printf 'byname.pdf\nbytype.pdf\nmyorder.txt')" ] ||
+    fail "saving the PDFs left more behind: $(ls -A "$work")"
+echo "ok: the order saved as a PDF, by type and by a .pdf name, reads as the document in" \
+    "$(pdffonts "$work/bytype.pdf" | awk 'NR==3{print $1}'), $(pdfinfo "$work/bytype.pdf" |
+        awk '/^Pages:/{print $2}') page(s), mode 600"
+rm -f "$work/bytype.pdf" "$work/byname.pdf"
 
 # --- Cancel in either dialog writes nothing ---
 snapshot=$(written)
@@ -264,4 +332,42 @@ onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "after the web-or
 [ "$(written)" = "$snapshot" ] || fail "a web order wrote something: $(written)"
 echo "ok: a web order with every field empty showed only the note"
 stop
+# --- no printer, then no scheduler at all: the dialog opens on print to file ---
+withScheduler=$CUPS_SERVER
+for case in "no printer" "no scheduler"; do
+    if [ "$case" = "no printer" ]; then
+        export CUPS_SERVER=$CUPS_SERVER_EMPTY
+    else
+        export CUPS_SERVER=$out/no-scheduler.sock
+    fi
+    shot=print-dialog-${case// /-}
+    rm -f "$work"/*
+    start
+    fillOrder
+    before=$(shortDate)
+    pressPrintForm
+    # Home and End alike: print to file is the only entry, and it is chosen.
+    printDialogChoose Home "$shot"
+    saveDialogType saved
+    after=$(shortDate)
+    waitForFile "$work/saved.txt"
+    sameAsDocument "$work/saved.txt" "$before" "$after"
+    pressPrintForm
+    printDialogChoose Home
+    saveDialogPdf saved
+    waitForFile "$work/saved.pdf"
+    readsAsDocument "$work/saved.pdf" "$case: saved.pdf"
+    for f in saved.txt saved.pdf; do
+        [ "$(modeOf "$work/$f")" = 600 ] || fail "$case: the card order's $f has mode $(modeOf "$work/$f")"
+    done
+    [ "$(ls -A "$work")" = "$(printf 'saved.pdf\nsaved.txt')" ] ||
+        fail "$case: saving left more behind: $(ls -A "$work")"
+    onlyWindows "Registration Form for Corvanta Personal Add-Ons|" "$case, after saving"
+    cp "$work/saved.txt" "$out/${case// /-}.txt"
+    cp "$work/saved.pdf" "$out/${case// /-}.pdf"
+    stop
+    echo "ok: $case: the print dialog opened on print to file; the order was saved as text" \
+        "(byte for byte) and as a PDF, both mode 600"
+done
+export CUPS_SERVER=$withScheduler
 echo "screenshots in $out"

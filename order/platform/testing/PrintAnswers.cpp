@@ -1,5 +1,7 @@
 #include "PrintAnswers.h"
 
+#include "platform/PrintDialogParts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,7 +19,7 @@ namespace platform::testing {
 namespace {
 
 QComboBox* printerList(QDialog& dialog) {
-    return dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    return printdialogparts::printerList(dialog);
 }
 
 // Qt's dialogs may put up boxes of their own that no runner sees; one left
@@ -54,7 +56,20 @@ ScriptedDialogs::Answer printOn(const QString& entry) {
 }
 
 ScriptedDialogs::Answer saveAs(const QString& name) {
-    return [name](QDialog& dialog) {
+    return saveAs(name, QString());
+}
+
+ScriptedDialogs::Answer saveAs(const QString& name, const QString& type) {
+    return [name, type](QDialog& dialog) {
+        if (!type.isEmpty()) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (files == nullptr || !files->nameFilters().contains(type)) {
+                ADD_FAILURE() << "the save dialog does not offer " << type.toStdString();
+                dialog.reject();
+                return;
+            }
+            files->selectNameFilter(type);
+        }
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (edit == nullptr) {
             ADD_FAILURE() << "no file name field in \"" << dialog.windowTitle().toStdString()
@@ -91,6 +106,15 @@ ScriptedDialogs::Answer noting(QString& offered, ScriptedDialogs::Answer then) {
         offered = offeredBy(dialog);
         then(dialog);
     };
+}
+
+QStringList printerEntries(QDialog& dialog) {
+    QStringList entries;
+    QComboBox* list = printerList(dialog);
+    for (int i = 0; list != nullptr && i < list->count(); ++i) {
+        entries << list->itemText(i);
+    }
+    return entries;
 }
 
 QString offeredBy(QDialog& dialog) {
