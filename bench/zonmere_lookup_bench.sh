@@ -123,7 +123,7 @@ for clock, title in ((1, 'CPU time (user + system) of each command'),
               (name, '{:,.0f}'.format(kLines / m['tool']), m['tool'] * 1e3, m['move'] * 1e3,
                m['mawk'] * 1e3, m['mawk'] / m['tool'], m['tool'] / m['move'],
                '' if agree else '   (answers differ from the join!)'))
-print('targets: mawk / tool >= 5 on each input; tool / moving <= 5 on uniform codes')
+print('target: mawk / tool >= 5 on each input; tool / moving shows what the plain loop costs')
 
 if shutil.which('strace'):
     trace = path('strace.txt')

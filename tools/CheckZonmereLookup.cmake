@@ -40,6 +40,14 @@ check(arguments ARGS 00401 00606 99951 12345 ABCDE 12 45
 check(stdin INPUT "00401\r\n\n99950\n00606"
   OUT "00401\t41.138069\n99950\t56.003664\n00606\tlisted without a position\n"
   ERR "" STATUS 0)
+# A long line is quoted by its first 64 characters and "...". The second line
+# has 64 characters and its CR ends the first 64 KiB block, its newline
+# starts the next: it is quoted whole.
+string(REPEAT "7" 65465 sevens)
+string(REPEAT "7" 59 quoted)
+string(REPEAT "1" 59 ones)
+check(block_end INPUT "00401${sevens}\n99950${ones}\r\n"
+  OUT "00401${quoted}...\t41.138069\n99950${ones}\t56.003664\n" ERR "" STATUS 0)
 check(stdin_bad_code INPUT "20\n99951\n"
   OUT "99951\tnot listed\n" ERR "20: '' is not a valid integer value\n" STATUS 1)
 # "--" lets a code look like an option.

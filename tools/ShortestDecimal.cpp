@@ -13,6 +13,10 @@ namespace lookup {
 
 namespace {
 
+// Enough for any six-byte real: 2^127 written out is 39 digits and ".0",
+// 2^-128 is "0.", 38 zeros and at most 14 digits; a sign.
+constexpr std::size_t kCapacity = 64;
+
 // digits × 10^exponent.
 struct Decimal {
     std::uint64_t digits;
@@ -164,49 +168,38 @@ std::size_t writeOut(bool negative, Decimal d, char* out) {
         p = std::fill_n(p, places - count, '0');
         p = std::copy(digits, digits + count, p);
     }
-    assert(static_cast<std::size_t>(p - out) <= kShortestDecimalCapacity);
+    assert(static_cast<std::size_t>(p - out) <= kCapacity);
     return static_cast<std::size_t>(p - out);
 }
 
-} // namespace
-
-std::size_t formatShortestDecimal(const SixByteReal& r, char* out) {
+// The text of r: by the interval method where it decides, else by reading
+// candidates back.
+std::string shortest(const SixByteReal& r, bool byIntervals) {
     const long double x = SixByteToExtended(r);
-    if (x == 0) {
-        std::memcpy(out, "0.0", 3);
-        return 3;
-    }
+    if (x == 0)
+        return "0.0";
     const double a = std::fabs(static_cast<double>(x)); // exact: 40 bits
     int exponent;
     const double fraction = std::frexp(a, &exponent); // in [0.5, 1)
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 40));
     Decimal d;
-    if (!shortestByIntervals(m, exponent - 40, d)) {
+    if (!byIntervals || !shortestByIntervals(m, exponent - 40, d)) {
         SixByteReal magnitude;
         ExtendedToSixByte(a, magnitude);
         d = shortestByReadingBack(a, magnitude);
     }
-    return writeOut(x < 0, d, out);
+    char text[kCapacity];
+    return std::string(text, writeOut(x < 0, d, text));
 }
+
+} // namespace
 
 std::string shortestDecimal(const SixByteReal& r) {
-    char text[kShortestDecimalCapacity];
-    return std::string(text, formatShortestDecimal(r, text));
+    return shortest(r, true);
 }
 
-namespace detail {
-
-std::string shortestDecimalByReadingBack(const SixByteReal& r) {
-    const long double x = SixByteToExtended(r);
-    if (x == 0)
-        return "0.0";
-    const double a = std::fabs(static_cast<double>(x));
-    SixByteReal magnitude;
-    ExtendedToSixByte(a, magnitude);
-    char text[kShortestDecimalCapacity];
-    return std::string(text, writeOut(x < 0, shortestByReadingBack(a, magnitude), text));
+std::string detail::shortestDecimalByReadingBack(const SixByteReal& r) {
+    return shortest(r, false);
 }
-
-} // namespace detail
 
 } // namespace lookup
