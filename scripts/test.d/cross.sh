@@ -191,18 +191,35 @@ testWindows() { # name, triplet, Wine loader
         echo "cross: FAILED: $arch: the loader example's output is not $host's (log in $log)"
         status=1
     fi
+    # The installed tool, beside the installed DLL: every answer and report
+    # byte for byte as on the host, and the same exit status.
+    local lookupStatus=0
+    if [ "$status" = 0 ]; then
+        (cd "$installed/bin" && "${runWine[@]}" zonmere-lookup.exe) <"$out/codes-crlf.txt" \
+            >"$installed/lookup" 2>"$installed/lookup-errors" || lookupStatus=$?
+        if [ "$lookupStatus" != 1 ] || ! cmp -s "$out/host.lookup" "$installed/lookup" ||
+            ! cmp -s "$out/host.lookup-errors" "$installed/lookup-errors"; then
+            diff "$out/host.lookup" "$installed/lookup" | head -n 10
+            diff "$out/host.lookup-errors" "$installed/lookup-errors" | head -n 10
+            echo "cross: FAILED: $arch: zonmere-lookup.exe (status $lookupStatus) does not answer" \
+                "as on $host"
+            status=1
+        fi
+    fi
     stopWine
     [ "$status" = 0 ] || return 1
     echo "cross: $arch: Wine prefix in ${booted} s, built in $((built - booted)) s, $tests tests" \
         "passed, every answer as on $host, bad codes caught as std::exception with" \
-        "$host's messages; $((SECONDS - start)) s in all"
+        "$host's messages, zonmere-lookup.exe's $(wc -l <"$out/host.lookup") answers and" \
+        "$(wc -l <"$out/host.lookup-errors") reports as on $host; $((SECONDS - start)) s in all"
 }
 
 # The host's answers, which every architecture must give too.
 hostStart=$SECONDS
 mkdir -p "$out"
 log=$out/host.log
-if ! { configure "$out/host" && cmake --build "$out/host" -j"$jobs" --target zonmere_answer_dump &&
+if ! { configure "$out/host" &&
+    cmake --build "$out/host" -j"$jobs" --target zonmere_answer_dump zonmere-lookup &&
     "$out/host/zonmere/tests/zonmere_answer_dump" >"$out/host.answers"; } >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "cross: FAILED: the host's answers (log in $log)"
@@ -245,15 +262,24 @@ for target in "${targets[@]}"; do
     echo "cross: $arch: built in $built s, ${BASH_REMATCH[1]} tests passed, every answer as on" \
         "$host; $((SECONDS - start)) s in all"
 done
-# The caller of examples/loader against the host's library: what a Windows
-# build of it must print too.
+# What a Windows build must print too: the caller of examples/loader against
+# the host's library, and zonmere-lookup given every code and a few bad ones
+# (the Windows one with CR LF line ends).
 loaderOut=$out/host.loader
-if [ -n "$(windowsWanted)" ] && ! { g++ -std=c++20 -O2 -Wall -Wextra -Werror \
-    -I zonmere/include examples/loader/main.cpp -ldl -o "$out/host-loader" &&
-    "$out/host-loader" "$out/host/zonmere/libZonmere.so.1" >"$loaderOut"; } >"$out/host-loader.log" 2>&1; then
-    cat "$out/host-loader.log"
-    echo "cross: FAILED: the loader example on $host"
-    failures=$((failures + 1))
+if [ -n "$(windowsWanted)" ]; then
+    { seq -w 0 99999 && printf '%s\n' 0a401 ab 12x45 ABCDE; } >"$out/codes.txt"
+    sed 's/$/\r/' "$out/codes.txt" >"$out/codes-crlf.txt"
+    lookupStatus=0
+    "$out/host/tools/zonmere-lookup" <"$out/codes.txt" >"$out/host.lookup" \
+        2>"$out/host.lookup-errors" || lookupStatus=$?
+    if ! { g++ -std=c++20 -O2 -Wall -Wextra -Werror \
+        -I zonmere/include examples/loader/main.cpp -ldl -o "$out/host-loader" &&
+        "$out/host-loader" "$out/host/zonmere/libZonmere.so.1" >"$loaderOut"; } >"$out/host-loader.log" 2>&1 ||
+        [ "$lookupStatus" != 1 ]; then
+        cat "$out/host-loader.log" "$out/host.lookup-errors"
+        echo "cross: FAILED: the loader example or zonmere-lookup on $host"
+        failures=$((failures + 1))
+    fi
 fi
 
 windowsStart=$SECONDS
