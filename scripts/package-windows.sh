@@ -2,7 +2,7 @@
 # The Windows download: builds Zonmere.dll for one target with Debian's
 # MinGW-w64 (cmake/toolchains/; the table generator runs under Wine) and
 # packs zonmere-<version>-<target>.zip into OUT-DIR: the stripped DLL, its
-# import library, the header, the C++ runtime DLLs it needs, an example
+# import library, the header, zonmere-lookup.exe, the C++ runtime DLLs it needs, an example
 # caller, windows/README.txt, the data sources and the licence texts.
 # The zip is the same bytes from every build of the same commit: fixed file
 # times (the commit's), fixed modes, sorted entries, no extra fields, and no
@@ -33,7 +33,7 @@ log=$build/package.log
 if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON \
     -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF -DGTEST_SOURCE_DIR=/usr/src/googletest \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" -DZONMERE_WINEPREFIX="$prefix" &&
-    cmake --build "$build" -j"$jobs" --target Zonmere; } >"$log" 2>&1; then
+    cmake --build "$build" -j"$jobs" --target Zonmere zonmere-lookup; } >"$log" 2>&1; then
     tail -n 30 "$log"
     echo "package-windows: the $target build failed (log in $log)" >&2
     exit 1
@@ -51,6 +51,7 @@ stage=$build/stage/$name
 rm -rf "$build/stage"
 mkdir -p "$stage/data" "$stage/licenses"
 "$triplet-strip" -o "$stage/Zonmere.dll" "$build/bin/Zonmere.dll"
+"$triplet-strip" -o "$stage/zonmere-lookup.exe" "$build/bin/zonmere-lookup.exe"
 cp "$build/zonmere/libZonmere.dll.a" zonmere/include/Zonmere.h "$stage/"
 # The runtime DLLs that the library and a caller built with the same
 # compiler load: libgcc_s's name tells its unwinder (seh, dw2).

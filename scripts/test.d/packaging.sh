@@ -202,7 +202,8 @@ windowsZips() {
         data/us-zips.tsv data/zipcodes.tsv example-loader.cpp libZonmere.dll.a \
         "libgcc_s_$gcc-1.dll" libstdc++-6.dll libwinpthread-1.dll licenses/GPL-3.txt \
         licenses/copyright.txt licenses/gcc-runtime-copyright.txt licenses/mingw-w64-copyright.txt \
-        licenses/us-zips-LICENSE licenses/zipcodes-LICENSE | sed "s|^|$zip/|") <(echo "$listed") ||
+        licenses/us-zips-LICENSE licenses/zipcodes-LICENSE zonmere-lookup.exe |
+        sed "s|^|$zip/|" | LC_ALL=C sort) <(echo "$listed") ||
       fail "$zip.zip holds other files than expected (- expected, + in the zip)"
     rm -rf "$unpacked/$zip" && unzip -q "$out/zip-first/$zip.zip" -d "$unpacked"
     exports=$("$triplet-objdump" -p "$unpacked/$zip/Zonmere.dll")
