@@ -30,7 +30,10 @@ WINEPREFIX=$prefix /usr/lib/wine/wineserver -p >/dev/null 2>&1 || true
 trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
 
 log=$build/package.log
-if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON \
+# -O2 as in the cross suite: GCC 12's -O3 warns falsely (-Wrestrict) in
+# std::string's operator+.
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DWARNINGS_AS_ERRORS=ON \
     -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF -DGTEST_SOURCE_DIR=/usr/src/googletest \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" -DZONMERE_WINEPREFIX="$prefix" &&
     cmake --build "$build" -j"$jobs" --target Zonmere zonmere-lookup; } >"$log" 2>&1; then
