@@ -1,6 +1,7 @@
 # ctest script: zonmere-lookup answers on stdout, reports bad codes on
 # stderr, and tells both apart in its exit status.
-#   cmake -DPROGRAM=zonmere-lookup -DWORK=dir [-DEMULATOR=command] -P CheckZonmereLookup.cmake
+#   cmake -DPROGRAM=zonmere-lookup -DWORK=dir [-DEMULATOR=command] [-DWINDOWS=ON]
+#         -P CheckZonmereLookup.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 
@@ -60,8 +61,14 @@ check(full_disk ARGS 00401 OUTPUT_FILE /dev/full
   ERR "zonmere-lookup: cannot write the answers: No space left on device\n" STATUS 2)
 check(full_disk_stdin INPUT "00401\n99950\n" OUTPUT_FILE /dev/full
   ERR "zonmere-lookup: cannot write the answers: No space left on device\n" STATUS 2)
+# A directory as standard input: Windows has no such thing, and Wine's C
+# runtime names the error its own way.
+set(readError "Is a directory")
+if(WINDOWS)
+  set(readError "[^\n]+")
+endif()
 check(read_error INPUT_FILE ${WORK}
-  OUT "" ERR "zonmere-lookup: cannot read standard input: Is a directory\n" STATUS 2)
+  OUT "" ERR "zonmere-lookup: cannot read standard input: ${readError}\n" STATUS 2)
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: zonmere-lookup \\[ZIP\\]\\.\\.\\..*Exit status: 0 if .*1 if .*2 on ")

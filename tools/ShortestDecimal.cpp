@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -29,10 +30,21 @@ bool readsBackAs(Decimal d, const SixByteReal& r) {
     char* end = std::to_chars(text, text + 24, d.digits).ptr;
     *end++ = 'e';
     end = std::to_chars(end, text + sizeof text, d.exponent).ptr;
+    *end = '\0';
     long double x;
+#ifdef _WIN32
+    // MinGW's libstdc++ reads a long double through a double, and so rounds
+    // twice; its strtold reads the 64 bits directly. The text has no point,
+    // so the locale does not matter.
+    char* parsed;
+    x = std::strtold(text, &parsed);
+    if (parsed != end)
+        return false;
+#else
     const auto [parsed, error] = std::from_chars(text, end, x);
     if (error != std::errc() || parsed != end)
         return false;
+#endif
     SixByteReal back;
     try {
         ExtendedToSixByte(x, back);

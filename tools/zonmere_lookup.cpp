@@ -9,10 +9,21 @@
 // per line. Each latitude is printed as the shortest decimal that converts
 // back to the same six-byte real. The library is loaded by its SONAME, as
 // any outside program would: through LD_LIBRARY_PATH, the run path of this
-// program (in the build tree) or the system's library directories.
+// program (in the build tree) or the system's library directories. On
+// Windows it is Zonmere.dll beside the program, and standard input and output
+// are binary: CR LF is read as on Linux and answers end in LF alone.
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +43,13 @@
 namespace {
 
 constexpr const char* kProgram = "zonmere-lookup";
+#ifdef _WIN32
+constexpr const char* kLibrary = "Zonmere.dll";
+constexpr int kStdin = 0, kStdout = 1, kStderr = 2;
+#else
 constexpr const char* kLibrary = "libZonmere.so.1";
+constexpr int kStdin = STDIN_FILENO, kStdout = STDOUT_FILENO, kStderr = STDERR_FILENO;
+#endif
 
 // Exit statuses; the manual page and --help list them.
 constexpr int kAllAnswered = 0;
@@ -49,6 +66,59 @@ constexpr std::size_t kQuoted = 64;
 
 // ---- Everything that asks the operating system: reading, writing,
 // ---- loading the library.
+
+#ifdef _WIN32
+
+// The C runtime's descriptors, in binary mode (see main).
+long readSome(int fd, char* to, std::size_t size) {
+    return _read(fd, to, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
+}
+
+int writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const int n = _write(fd, data.data(),
+                             static_cast<unsigned>(std::min<std::size_t>(data.size(), 1U << 30)));
+        if (n > 0)
+            data.remove_prefix(static_cast<std::size_t>(n));
+        else if (n == 0)
+            return EIO;
+        else
+            return errno;
+    }
+    return 0;
+}
+
+// Files only: a pipe or a console has no file index to compare.
+bool sameFile(int a, int b) {
+    const auto first = reinterpret_cast<HANDLE>(_get_osfhandle(a));
+    const auto second = reinterpret_cast<HANDLE>(_get_osfhandle(b));
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return GetFileType(first) == FILE_TYPE_DISK && GetFileType(second) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(first, &x) && GetFileInformationByHandle(second, &y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// NuGetLat from the DLL beside this program (not from the current folder or
+// the search path), or null with why in error.
+zonmere::NuGetLatFunction loadNuGetLat(std::string& error) {
+    char self[MAX_PATH];
+    const DWORD size = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path(self, size < MAX_PATH ? size : 0);
+    path.erase(path.find_last_of("\\/") + 1);
+    path += kLibrary;
+    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // GetProcAddress's type stands for any function; the export's is this.
+    void* function =
+        library ? reinterpret_cast<void*>(GetProcAddress(library, zonmere::kNuGetLatSymbol))
+                : nullptr;
+    if (!function)
+        error = path + ": cannot " + (library ? "find NuGetLat" : "be loaded") + " (error " +
+                std::to_string(GetLastError()) + ")";
+    return reinterpret_cast<zonmere::NuGetLatFunction>(function);
+}
+
+#else
 
 // Bytes read into `to`, 0 at the end of the input, or -1 with errno set.
 long readSome(int fd, char* to, std::size_t size) {
@@ -88,6 +158,8 @@ zonmere::NuGetLatFunction loadNuGetLat(std::string& error) {
         error = dlerror();
     return reinterpret_cast<zonmere::NuGetLatFunction>(function);
 }
+
+#endif
 
 // ---- The tool.
 
@@ -346,13 +418,18 @@ void printUsage(std::FILE* to) {
 // Ends the program after a failure, with its message after any reports.
 int fail(Output& reports, const std::string& message) {
     reports.flush();
-    writeAll(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
+    writeAll(kStderr, std::string(kProgram) + ": " + message + "\n");
     return kFailure;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // No CR added or taken away: the bytes are Linux's.
+    for (const int fd : {kStdin, kStdout, kStderr})
+        _setmode(fd, _O_BINARY);
+#endif
     int first = 1;
     for (; first < argc; ++first) {
         const std::string_view arg = argv[first];
@@ -384,16 +461,16 @@ int main(int argc, char** argv) {
         return kFailure;
     }
 
-    Output answers(STDOUT_FILENO);
-    Output separateReports(STDERR_FILENO);
-    Output& reports = sameFile(STDOUT_FILENO, STDERR_FILENO) ? answers : separateReports;
+    Output answers(kStdout);
+    Output separateReports(kStderr);
+    Output& reports = sameFile(kStdout, kStderr) ? answers : separateReports;
     Lookup lookup(nuGetLat, answers, reports);
     int readError = 0;
     if (first < argc) {
         for (int i = first; i < argc; ++i)
             lookup.answer(argv[i], std::strlen(argv[i]));
     } else {
-        readError = answerLines(STDIN_FILENO, lookup, answers, reports);
+        readError = answerLines(kStdin, lookup, answers, reports);
     }
     // A full disk or a closed pipe must not pass for answers given.
     if (!answers.flush())

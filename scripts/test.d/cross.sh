@@ -4,10 +4,17 @@
 # GoogleTest built from Debian's source, the table generator and every test
 # run on the target under qemu-user, among them one that compares every
 # code's answer with the host's, bit for bit as a double.
+# Then Zonmere.dll for 64- and 32-bit Windows (win64, win32) with Debian's
+# MinGW-w64, its tests run under Wine, the same comparison with the host's
+# answers, and a caller built apart from the library (examples/loader) whose
+# output must be the host's copy's, caught errors included.
 # Installs what it needs (as root, or through sudo); an architecture whose
 # toolchain cannot be installed is SKIPPED, one line each.
-#   CROSS_ARCHES="arm64 s390x" bash scripts/test.d/cross.sh   # some of them
+#   CROSS_ARCHES="arm64 win64" bash scripts/test.d/cross.sh   # some of them
 #   bash scripts/test.d/cross.sh --install-only   # only the packages, as root
+# --install-only leaves out the Windows packages (Wine and its 32-bit
+# libraries are large) unless CROSS_ARCHES names win64 or win32: one run of
+# the Windows steps, on the machine, is enough.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
@@ -22,7 +29,14 @@ targets=(
     "s390x s390x-linux-gnu"
     "ppc64el powerpc64le-linux-gnu"
 )
-wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el}
+wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el win64 win32}
+# Name, MinGW-w64 triplet, Debian's compiler package and the Wine loader of
+# that width (with wine64 and wine32 both installed, /usr/bin/wine cannot
+# start a new 64-bit prefix, so each loader is started directly).
+windowsTargets=(
+    "win64 x86_64-w64-mingw32 g++-mingw-w64-x86-64-posix wine64 /usr/lib/wine/wine64"
+    "win32 i686-w64-mingw32 g++-mingw-w64-i686-posix wine32:i386 /usr/lib/wine/wine"
+)
 gtestSource=/usr/src/googletest
 
 source scripts/lib/packages.sh
@@ -46,6 +60,17 @@ ensure() {
     mapfile -t missing < <(missingPackages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "cross: installing ${missing[*]}"
+    # A package of another architecture (wine32:i386) needs it added first.
+    local p arch foreign
+    for p in "${missing[@]}"; do
+        [[ "$p" == *:* ]] || continue
+        arch=${p#*:}
+        foreign=$(dpkg --print-foreign-architectures)
+        if ! grep -qx "$arch" <<<"$foreign" && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+            asRoot dpkg --add-architecture "$arch" || true
+            updated=0
+        fi
+    done
     if [ "$updated" = 0 ]; then
         asRoot apt-get update -q >/dev/null 2>&1 || true
         updated=1
@@ -64,8 +89,8 @@ configure() { # build dir, then extra CMake arguments
 }
 
 skipAll() {
-    for target in "${targets[@]}"; do
-        read -r arch triplet <<<"$target"
+    for target in "${targets[@]}" "${windowsTargets[@]}"; do
+        read -r arch triplet _ <<<"$target"
         [[ " $wanted " == *" $arch "* ]] && echo "cross: SKIPPED: $arch ($triplet): $1"
     done
     exit 0
@@ -77,6 +102,12 @@ if [ "${1:-}" = --install-only ]; then
         read -r arch triplet <<<"$target"
         [[ " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
     done
+    if [ -n "${CROSS_ARCHES:-}" ]; then
+        for target in "${windowsTargets[@]}"; do
+            read -r arch triplet compiler wine loader <<<"$target"
+            [[ " $wanted " == *" $arch "* ]] && packages+=("$compiler" "$wine")
+        done
+    fi
     ensure "${packages[@]}" || echo "cross: some of ${packages[*]} cannot be installed"
     exit 0
 fi
@@ -85,11 +116,110 @@ if ! ensure cmake ninja-build g++ qemu-user googletest || [ ! -f "$gtestSource/C
     skipAll "qemu-user and googletest cannot be installed"
 fi
 
+# The wineserver kept up for one target goes when the target is done, or
+# when the script ends before that.
+winePrefix=
+stopWine() {
+    [ -n "$winePrefix" ] && WINEPREFIX=$winePrefix /usr/lib/wine/wineserver -k >/dev/null 2>&1
+    winePrefix=
+}
+trap stopWine EXIT
+
+# The Windows targets asked for, if any.
+windowsWanted() {
+    local target arch
+    for target in "${windowsTargets[@]}"; do
+        read -r arch _ <<<"$target"
+        [[ " $wanted " == *" $arch "* ]] && echo "$arch"
+    done
+}
+
+# Builds and tests Zonmere.dll for one Windows target under Wine: CTest (the
+# unit tests, the library loaded as callers do, the six-byte real, the export
+# table, every answer against the host's), then the loader example built
+# apart against the installed header and run beside the installed DLL.
+# Wine gets a prefix of its own in the build folder, made once, and one
+# wineserver that stays up for the whole target and is stopped after it.
+testWindows() { # name, triplet, Wine loader
+    local arch=$1 triplet=$2 loader=$3 start=$SECONDS
+    local dir=$out/$arch log=$out/$arch.log prefix=$out/$arch/wineprefix
+    local runWine=(sh "$PWD/cmake/toolchains/wine-run.sh")
+    local dllDirs
+    dllDirs="$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)"):/usr/$triplet/lib"
+    local wineArch=win64
+    [ "$arch" = win32 ] && wineArch=win32
+    runWine+=("$loader" "$wineArch" "$PWD/$prefix" "$dllDirs")
+    mkdir -p "$dir"
+    : >"$log"
+    # A prefix left by an interrupted run may be half made.
+    [ -f "$prefix/system.reg" ] || rm -rf "$prefix"
+    "${runWine[@]}" wineboot --init >>"$log" 2>&1 || true
+    winePrefix=$PWD/$prefix
+    WINEPREFIX=$winePrefix /usr/lib/wine/wineserver -p >>"$log" 2>&1 || true
+    local booted=$((SECONDS - start)) status=0
+    if ! { configure "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" \
+        -DZONMERE_WINEPREFIX="$PWD/$prefix" -DZONMERE_REFERENCE_ANSWERS="$PWD/$out/host.answers" &&
+        cmake --build "$dir" -j"$jobs"; } >>"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "cross: FAILED: $arch: the build (log in $log)"
+        status=1
+    fi
+    local built=$((SECONDS - start))
+    if [ "$status" = 0 ]; then
+        ctest --test-dir "$dir" -j"$jobs" --timeout 300 --output-on-failure >>"$log" 2>&1 || true
+        local summary compared
+        summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+        compared=$(grep -cE 'zonmere_answers_match_reference \.+ +Passed' "$log" || true)
+        if [[ ! "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ ([0-9]+) ]] ||
+            [ "$compared" != 1 ]; then
+            tail -n 60 "$log"
+            echo "cross: FAILED: $arch: ${summary:-no test summary} (log in $log)"
+            status=1
+        fi
+    fi
+    local tests=${BASH_REMATCH[1]:-0}
+    # The caller knows the library only by the installed header and the DLL.
+    local installed=$out/$arch-installed
+    if [ "$status" = 0 ] && ! { rm -rf "$installed" &&
+        cmake --install "$dir" --prefix "$installed" &&
+        "$triplet-g++-posix" -std=c++20 -O2 -Wall -Wextra -Werror -I "$installed/include" \
+            examples/loader/main.cpp -o "$installed/bin/loader.exe" &&
+        (cd "$installed/bin" && "${runWine[@]}" loader.exe) \
+            >"$installed/loader.out" &&
+        diff "$loaderOut" "$installed/loader.out"; } >>"$log" 2>&1; then
+        tail -n 20 "$log"
+        echo "cross: FAILED: $arch: the loader example's output is not $host's (log in $log)"
+        status=1
+    fi
+    # The installed tool, beside the installed DLL: every answer and report
+    # byte for byte as on the host, and the same exit status.
+    local lookupStatus=0
+    if [ "$status" = 0 ]; then
+        (cd "$installed/bin" && "${runWine[@]}" zonmere-lookup.exe) <"$out/codes-crlf.txt" \
+            >"$installed/lookup" 2>"$installed/lookup-errors" || lookupStatus=$?
+        if [ "$lookupStatus" != 1 ] || ! cmp -s "$out/host.lookup" "$installed/lookup" ||
+            ! cmp -s "$out/host.lookup-errors" "$installed/lookup-errors"; then
+            diff "$out/host.lookup" "$installed/lookup" | head -n 10
+            diff "$out/host.lookup-errors" "$installed/lookup-errors" | head -n 10
+            echo "cross: FAILED: $arch: zonmere-lookup.exe (status $lookupStatus) does not answer" \
+                "as on $host"
+            status=1
+        fi
+    fi
+    stopWine
+    [ "$status" = 0 ] || return 1
+    echo "cross: $arch: Wine prefix in ${booted} s, built in $((built - booted)) s, $tests tests" \
+        "passed, every answer as on $host, bad codes caught as std::exception with" \
+        "$host's messages, zonmere-lookup.exe's $(wc -l <"$out/host.lookup") answers and" \
+        "$(wc -l <"$out/host.lookup-errors") reports as on $host; $((SECONDS - start)) s in all"
+}
+
 # The host's answers, which every architecture must give too.
 hostStart=$SECONDS
 mkdir -p "$out"
 log=$out/host.log
-if ! { configure "$out/host" && cmake --build "$out/host" -j"$jobs" --target zonmere_answer_dump &&
+if ! { configure "$out/host" &&
+    cmake --build "$out/host" -j"$jobs" --target zonmere_answer_dump zonmere-lookup &&
     "$out/host/zonmere/tests/zonmere_answer_dump" >"$out/host.answers"; } >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "cross: FAILED: the host's answers (log in $log)"
@@ -132,4 +262,36 @@ for target in "${targets[@]}"; do
     echo "cross: $arch: built in $built s, ${BASH_REMATCH[1]} tests passed, every answer as on" \
         "$host; $((SECONDS - start)) s in all"
 done
+# What a Windows build must print too: the caller of examples/loader against
+# the host's library, and zonmere-lookup given every code and a few bad ones
+# (the Windows one with CR LF line ends).
+loaderOut=$out/host.loader
+if [ -n "$(windowsWanted)" ]; then
+    { seq -w 0 99999 && printf '%s\n' 0a401 ab 12x45 ABCDE; } >"$out/codes.txt"
+    sed 's/$/\r/' "$out/codes.txt" >"$out/codes-crlf.txt"
+    lookupStatus=0
+    "$out/host/tools/zonmere-lookup" <"$out/codes.txt" >"$out/host.lookup" \
+        2>"$out/host.lookup-errors" || lookupStatus=$?
+    if ! { g++ -std=c++20 -O2 -Wall -Wextra -Werror \
+        -I zonmere/include examples/loader/main.cpp -ldl -o "$out/host-loader" &&
+        "$out/host-loader" "$out/host/zonmere/libZonmere.so.1" >"$loaderOut"; } >"$out/host-loader.log" 2>&1 ||
+        [ "$lookupStatus" != 1 ]; then
+        cat "$out/host-loader.log" "$out/host.lookup-errors"
+        echo "cross: FAILED: the loader example or zonmere-lookup on $host"
+        failures=$((failures + 1))
+    fi
+fi
+
+windowsStart=$SECONDS
+for target in "${windowsTargets[@]}"; do
+    read -r arch triplet compiler wine loader <<<"$target"
+    [[ " $wanted " == *" $arch "* ]] || continue
+    if ! ensure "$compiler" "$wine" || [ ! -x "$loader" ]; then
+        echo "cross: SKIPPED: $arch: $compiler and $wine are not installed (Wine runs the" \
+            "Windows tests; without root they cannot be installed here)"
+        continue
+    fi
+    testWindows "$arch" "$triplet" "$loader" || failures=$((failures + 1))
+done
+[ -n "$(windowsWanted)" ] && echo "cross: Windows steps: $((SECONDS - windowsStart)) s"
 [ "$failures" -eq 0 ]

@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "${1:-}" = --install-only ]; then exec bash scripts/package.sh --deps-only; fi
 root=$PWD
+source scripts/lib/packages.sh
 out=$root/build-deb
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 packages=(order libzonmere1 libzonmere-dev zonmere-tools)
@@ -168,6 +169,52 @@ installCheck() {
   echo "packaging: installed, ran order and zonmere-lookup, purged: nothing left"
 }
 installCheck
+
+# The Windows downloads (scripts/package-windows.sh), each built twice in two
+# folders: the same bytes both times, the files listed here and nothing
+# else, and a DLL that exports NuGetLat alone. They need the MinGW-w64
+# compilers and Wine, which the cross suite installs as root.
+windowsZips() {
+  local need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 zip)
+  if [ -n "$(missingPackages "${need[@]}")" ] && [ "$(id -u)" -eq 0 ]; then
+    CROSS_ARCHES="win64 win32" bash scripts/test.d/cross.sh --install-only >/dev/null
+  fi
+  local missing
+  missing=$(missingPackages "${need[@]}")
+  if [ -n "$missing" ]; then
+    echo "packaging: SKIPPED the Windows zips: $(echo $missing) not installed (needs root)"
+    return 0
+  fi
+  local target triplet gcc started zip first second listed exports
+  for target in "win64 x86_64-w64-mingw32 seh" "win32 i686-w64-mingw32 dw2"; do
+    read -r target triplet gcc <<<"$target"
+    started=$(date +%s)
+    zip=zonmere-$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-$target
+    if ! bash scripts/package-windows.sh "$target" "$out/$target-first" "$out/zip-first" >/dev/null ||
+      ! bash scripts/package-windows.sh "$target" "$out/$target-second" "$out/zip-second" >/dev/null; then
+      fail "$zip.zip could not be built"
+      continue
+    fi
+    first=$(sha256sum <"$out/zip-first/$zip.zip") second=$(sha256sum <"$out/zip-second/$zip.zip")
+    [ "$first" = "$second" ] || fail "$zip.zip differs between two builds"
+    listed=$(zipinfo -1 "$out/zip-first/$zip.zip")
+    diff -u <(printf '%s\n' README.txt Zonmere.dll Zonmere.h data/SOURCES.md data/overrides.tsv \
+        data/us-zips.tsv data/zipcodes.tsv example-loader.cpp libZonmere.dll.a \
+        "libgcc_s_$gcc-1.dll" libstdc++-6.dll libwinpthread-1.dll licenses/GPL-3.txt \
+        licenses/copyright.txt licenses/gcc-runtime-copyright.txt licenses/mingw-w64-copyright.txt \
+        licenses/us-zips-LICENSE licenses/zipcodes-LICENSE zonmere-lookup.exe |
+        sed "s|^|$zip/|" | LC_ALL=C sort) <(echo "$listed") ||
+      fail "$zip.zip holds other files than expected (- expected, + in the zip)"
+    rm -rf "$unpacked/$zip" && unzip -q "$out/zip-first/$zip.zip" -d "$unpacked"
+    exports=$("$triplet-objdump" -p "$unpacked/$zip/Zonmere.dll")
+    grep -qE '^\s+\[ +0\] NuGetLat$' <<<"$exports" &&
+      [ "$(grep -cE '^\s+\[ +[0-9]+\] [A-Za-z_]' <<<"$exports")" = 1 ] ||
+      fail "Zonmere.dll in $zip.zip exports more or other than NuGetLat"
+    echo "packaging: $zip.zip: $(wc -l <<<"$listed") files, sha256 ${first%% *}, the same from" \
+      "two builds ($(($(date +%s) - started)) s)"
+  done
+}
+windowsZips
 
 if [ $errors -eq 0 ]; then
   echo "packaging: OK"

@@ -1,7 +1,9 @@
-// libZonmere.so: the latitude of a five-digit US ZIP code.
+// libZonmere.so (Zonmere.dll on Windows): the latitude of a five-digit US
+// ZIP code.
 //
 // The library exports one function, NuGetLat. Load it with dlopen() and look
-// it up with dlsym(handle, zonmere::kNuGetLatSymbol), or link against it.
+// it up with dlsym(handle, zonmere::kNuGetLatSymbol) (LoadLibraryA() and
+// GetProcAddress() on Windows), or link against it.
 #pragma once
 
 #include <atomic>
@@ -15,7 +17,16 @@
 #include <string_view>
 #include <utility>
 
+// The library is built with everything hidden but what this marks. A plain
+// declaration is enough for callers on either system: the import library's
+// stub reaches the DLL's function.
+#if defined(_WIN32) && defined(ZONMERE_BUILDING)
+#define ZONMERE_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
+#define ZONMERE_EXPORT
+#else
 #define ZONMERE_EXPORT __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 

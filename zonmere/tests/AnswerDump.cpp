@@ -6,9 +6,18 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "Zonmere.h"
 
 int main() {
+#ifdef _WIN32
+    // Lines end in LF alone, as on every other machine.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     for (int code = 0; code < 100000; ++code) {
         char zip[12];
         std::snprintf(zip, sizeof zip, "%05d", code);

@@ -1,7 +1,5 @@
-// NuGetLat as an outside program sees it: libZonmere.so loaded with dlopen(),
+// NuGetLat as an outside program sees it: the library loaded at run time,
 // the export found by name, answers and exceptions crossing the boundary.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "SixByteReal.h"
 #include "Zonmere.h"
+#include "ZonmereLibrary.h"
 
 namespace {
 
@@ -23,16 +22,11 @@ using zonmere::CountedText;
 class NuGetLatAbi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-        nuGetLat =
-            reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(handle, zonmere::kNuGetLatSymbol));
-        ASSERT_NE(nuGetLat, nullptr) << dlerror();
+        loaded = new ZonmereLibrary(ZONMERE_LIBRARY);
+        nuGetLat = loaded->nuGetLat();
+        ASSERT_NE(nuGetLat, nullptr) << loaded->error();
     }
-    static void TearDownTestSuite() {
-        if (handle)
-            dlclose(handle);
-    }
+    static void TearDownTestSuite() { delete loaded; }
 
     static long double lat(const std::string& zip) { return nuGetLat(CountedText(zip).get()); }
 
@@ -49,7 +43,7 @@ protected:
     }
     static std::string failure(const std::string& zip) { return failure(CountedText(zip).get()); }
 
-    static inline void* handle = nullptr;
+    static inline ZonmereLibrary* loaded = nullptr;
     static inline zonmere::NuGetLatFunction nuGetLat = nullptr;
 };
 

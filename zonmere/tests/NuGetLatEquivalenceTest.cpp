@@ -5,8 +5,6 @@
 // by one by the integer rules, the suffix first. Every answer must match bit
 // for bit, every failure in its class and message, over all 100,000 codes and
 // a corpus of malformed texts.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +21,7 @@
 #include "LatTableGenerator.h"
 #include "SixByteReal.h"
 #include "Zonmere.h"
+#include "ZonmereLibrary.h"
 
 namespace {
 
@@ -136,17 +135,14 @@ std::string describe(const Outcome& o) {
 class NuGetLatEquivalence : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        handle = dlopen(ZONMERE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(handle, nullptr) << dlerror();
-        library =
-            reinterpret_cast<zonmere::NuGetLatFunction>(dlsym(handle, zonmere::kNuGetLatSymbol));
-        ASSERT_NE(library, nullptr) << dlerror();
+        loaded = new ZonmereLibrary(ZONMERE_LIBRARY);
+        library = loaded->nuGetLat();
+        ASSERT_NE(library, nullptr) << loaded->error();
         reference = new ReferenceChain;
     }
     static void TearDownTestSuite() {
         delete reference;
-        if (handle)
-            dlclose(handle);
+        delete loaded;
     }
 
     // Compares one text; counts and reports the first few differences.
@@ -165,7 +161,7 @@ protected:
         check(ExactText(chars, count), chars);
     }
 
-    static inline void* handle = nullptr;
+    static inline ZonmereLibrary* loaded = nullptr;
     static inline zonmere::NuGetLatFunction library = nullptr;
     static inline ReferenceChain* reference = nullptr;
     int compared = 0;
