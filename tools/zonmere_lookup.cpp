@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -189,6 +190,15 @@ private:
     std::string text_;
 };
 
+// The parts one after the other. (GCC 12 at -O3 warns falsely, -Wrestrict,
+// about "text" + std::string.)
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 // The number written by a text of five digits, or -1.
 int fiveDigitNumber(std::string_view key) {
     if (key.size() != kDeciding)
@@ -272,7 +282,7 @@ private:
             return {false, "\tlisted without a position\n"};
         SixByteReal r;
         ExtendedToSixByte(latitude, r);
-        return {false, "\t" + lookup::shortestDecimal(r) + "\n"};
+        return {false, joined({"\t", lookup::shortestDecimal(r), "\n"})};
     }
 
     // Why NuGetLat refuses a text other than five digits, or null when it
@@ -285,9 +295,9 @@ private:
         if (key.empty())
             return nullptr;
         const std::string probes[] = {
-            "00" + std::string(key.substr(std::min<std::size_t>(2, key.size()))),
-            std::string(key.substr(0, 1)) + "0000",
-            key.size() > 1 ? "0" + std::string(key.substr(1, 1)) + "000" : ""};
+            joined({"00", key.substr(std::min<std::size_t>(2, key.size()))}),
+            joined({key.substr(0, 1), "0000"}),
+            key.size() > 1 ? joined({"0", key.substr(1, 1), "000"}) : ""};
         for (const std::string& probe : probes) {
             if (probe.empty())
                 break;
