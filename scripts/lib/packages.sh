@@ -1,4 +1,12 @@
-# Sourced by the scripts that install Debian packages before they run.
+# Sourced by every script that installs Debian packages, so that all of them
+# install the same way: as root directly, otherwise through sudo (without a
+# prompt when there is no terminal to answer it); when neither works the
+# script stops and names the one command that installs everything.
+
+# The suites in scripts/test.d/ that need packages of their own. Each takes
+# --install-only, which installs them (CROSS_ARCHES and the like ignored: all
+# of them) and does nothing else; scripts/setup-deps.sh runs every one.
+suitesWithPackages=(scripts/test.d/cross.sh scripts/test.d/packaging.sh)
 
 # Prints, one per line, the packages named that dpkg does not have installed.
 missingPackages() { # package...
@@ -6,4 +14,42 @@ missingPackages() { # package...
     for p in "$@"; do
         [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || echo "$p"
     done
+}
+
+# Installs those of the packages that are missing; WHO names the script in
+# what it says. Exits the script when they cannot be installed.
+installPackages() { # who package...
+    local who=$1 missing
+    shift
+    mapfile -t missing < <(missingPackages "$@")
+    [ "${#missing[@]}" -eq 0 ] ||
+        aptAsRoot "$who" "${missing[*]}" install --no-install-recommends "${missing[@]}"
+}
+
+# Runs apt-get ARGUMENT... as root (after one apt-get update per
+# script and the scripts it starts), saying that it installs WHAT. Exits the
+# script when it fails.
+aptAsRoot() { # who what argument...
+    local who=$1 what=$2 asRoot=()
+    shift 2
+    if [ "$(id -u)" -ne 0 ]; then
+        if [ -t 0 ]; then asRoot=(sudo); else asRoot=(sudo -n); fi
+        command -v sudo >/dev/null || asRoot=(false)
+    fi
+    if [ "${asRoot[0]:-}" != false ]; then
+        echo "$who: installing $what"
+        if { [ -n "${packagesUpdated:-}" ] || "${asRoot[@]}" apt-get update -q >/dev/null; } &&
+            "${asRoot[@]}" env DEBIAN_FRONTEND=noninteractive \
+                apt-get -o DPkg::Lock::Timeout=300 -y -q "$@" >/dev/null; then
+            export packagesUpdated=1
+            return 0
+        fi
+    fi
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "$who: apt-get could not install $what" >&2
+    else
+        echo "$who: $what must be installed as root; run once:" \
+            "sudo bash scripts/setup-deps.sh" >&2
+    fi
+    exit 1
 }

@@ -4,10 +4,9 @@
 # GoogleTest built from Debian's source, the table generator and every test
 # run on the target under qemu-user, among them one that compares every
 # code's answer with the host's, bit for bit as a double.
-# Installs what it needs (as root, or through sudo); an architecture whose
-# toolchain cannot be installed is SKIPPED, one line each.
+# Installs what it needs first (scripts/lib/packages.sh).
 #   CROSS_ARCHES="arm64 s390x" bash scripts/test.d/cross.sh   # some of them
-#   bash scripts/test.d/cross.sh --install-only   # only the packages, as root
+#   bash scripts/test.d/cross.sh --install-only   # the packages of all of them
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
@@ -26,34 +25,16 @@ wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el}
 gtestSource=/usr/src/googletest
 
 source scripts/lib/packages.sh
+source scripts/lib/summary.sh
 
-# Runs a command as root: directly when root, otherwise through sudo (without
-# a prompt when nobody is there to answer it). Fails rather than exits.
-asRoot() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null; then
-        if [ -t 0 ]; then sudo "$@"; else sudo -n "$@"; fi
-    else
-        return 1
-    fi
-}
-
-updated=0
-# Installs the packages that are missing; says whether all are there after.
-ensure() {
-    local missing
-    mapfile -t missing < <(missingPackages "$@")
-    [ "${#missing[@]}" -eq 0 ] && return 0
-    echo "cross: installing ${missing[*]}"
-    if [ "$updated" = 0 ]; then
-        asRoot apt-get update -q >/dev/null 2>&1 || true
-        updated=1
-    fi
-    asRoot env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || true
-    [ -z "$(missingPackages "${missing[@]}")" ]
-}
+if [ "${1:-}" = --install-only ]; then wanted=all; fi
+packages=(cmake ninja-build g++ qemu-user googletest)
+for target in "${targets[@]}"; do
+    read -r arch triplet <<<"$target"
+    [[ $wanted == all || " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
+done
+installPackages cross "${packages[@]}"
+[ "${1:-}" != --install-only ] || exit 0
 
 configure() { # build dir, then extra CMake arguments
     local dir=$1
@@ -62,28 +43,6 @@ configure() { # build dir, then extra CMake arguments
         -DWARNINGS_AS_ERRORS=ON -DBUILD_GUI=OFF -DBUILD_BENCHMARKS=OFF \
         -DGTEST_SOURCE_DIR="$gtestSource" "$@"
 }
-
-skipAll() {
-    for target in "${targets[@]}"; do
-        read -r arch triplet <<<"$target"
-        [[ " $wanted " == *" $arch "* ]] && echo "cross: SKIPPED: $arch ($triplet): $1"
-    done
-    exit 0
-}
-
-if [ "${1:-}" = --install-only ]; then
-    packages=(cmake ninja-build g++ qemu-user googletest)
-    for target in "${targets[@]}"; do
-        read -r arch triplet <<<"$target"
-        [[ " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
-    done
-    ensure "${packages[@]}" || echo "cross: some of ${packages[*]} cannot be installed"
-    exit 0
-fi
-
-if ! ensure cmake ninja-build g++ qemu-user googletest || [ ! -f "$gtestSource/CMakeLists.txt" ]; then
-    skipAll "qemu-user and googletest cannot be installed"
-fi
 
 # The host's answers, which every architecture must give too.
 hostStart=$SECONDS
@@ -102,10 +61,6 @@ failures=0
 for target in "${targets[@]}"; do
     read -r arch triplet <<<"$target"
     [[ " $wanted " == *" $arch "* ]] || continue
-    if ! ensure "g++-$triplet"; then
-        echo "cross: SKIPPED: $arch: g++-$triplet cannot be installed"
-        continue
-    fi
     start=$SECONDS
     dir=$out/$arch
     log=$out/$arch.log
@@ -120,16 +75,15 @@ for target in "${targets[@]}"; do
     built=$((SECONDS - start))
     # A test that hangs under the emulator fails after five minutes.
     ctest --test-dir "$dir" -j"$jobs" --timeout 300 --output-on-failure >>"$log" 2>&1 || true
-    summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
     compared=$(grep -cE 'zonmere_answers_match_reference \.+ +Passed' "$log" || true)
-    if [[ ! "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ ([0-9]+) ]] ||
-        [ "$compared" != 1 ]; then
+    countFailed=unknown
+    if ! readCounts --ctest "$log" || [ "$countFailed" != 0 ] || [ "$compared" != 1 ]; then
         tail -n 60 "$log"
-        echo "cross: FAILED: $arch: ${summary:-no test summary} (log in $log)"
+        echo "cross: FAILED: $arch: $countFailed tests failed, every answer compared: $compared (log in $log)"
         failures=$((failures + 1))
         continue
     fi
-    echo "cross: $arch: built in $built s, ${BASH_REMATCH[1]} tests passed, every answer as on" \
+    echo "cross: $arch: built in $built s, $countPassed tests passed, every answer as on" \
         "$host; $((SECONDS - start)) s in all"
 done
 [ "$failures" -eq 0 ]

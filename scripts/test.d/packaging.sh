@@ -5,8 +5,7 @@
 # the test X server, asks the installed zonmere-lookup, builds a program
 # against the installed library, purges the packages and checks that nothing
 # of them is left.
-# With --install-only it installs what packaging needs (as root, or with
-# sudo) and stops.
+# With --install-only it installs what packaging needs and stops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "${1:-}" = --install-only ]; then exec bash scripts/package.sh --deps-only; fi
