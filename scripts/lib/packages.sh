@@ -4,8 +4,8 @@
 # script stops and names the one command that installs everything.
 
 # The suites in scripts/test.d/ that need packages of their own. Each takes
-# --install-only, which installs them (CROSS_ARCHES and the like ignored: all
-# of them) and does nothing else; scripts/setup-deps.sh runs every one.
+# --install-only, which installs all of them (whatever CROSS_ARCHES and the
+# like ask for) and does nothing else; scripts/setup-deps.sh runs every one.
 suitesWithPackages=(scripts/test.d/cross.sh scripts/test.d/packaging.sh)
 
 # Prints, one per line, the packages named that dpkg does not have installed.
@@ -26,9 +26,9 @@ installPackages() { # who package...
         aptAsRoot "$who" "${missing[*]}" install --no-install-recommends "${missing[@]}"
 }
 
-# Runs apt-get ARGUMENT... as root (after one apt-get update per
-# script and the scripts it starts), saying that it installs WHAT. Exits the
-# script when it fails.
+# Runs apt-get ARGUMENT... as root, saying that it installs WHAT; apt-get
+# update first, once for a script and the scripts it starts. Exits the script
+# when it fails.
 aptAsRoot() { # who what argument...
     local who=$1 what=$2 asRoot=()
     shift 2
