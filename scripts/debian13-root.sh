@@ -8,7 +8,8 @@
 # The root is kept in $ORDER_ROOT_CACHE (default /var/cache/order-ci) and
 # reused while it is current: younger than $ORDER_ROOT_MAX_DAYS days (default
 # 7) and built from the same package lists (scripts/setup-deps.sh,
-# scripts/package.sh, debian/control, the suites' install hooks).
+# scripts/lib/packages.sh and the suites it names, scripts/package.sh,
+# debian/control).
 #
 # The root's processes run in their own mount and PID namespaces with their
 # own /proc, /sys, /dev, /dev/pts, /dev/shm and /tmp (the tests also in a
@@ -23,7 +24,6 @@
 # Ends with the test command's own "N passed, N failed" line and its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$PWD
 suite=trixie
 cache=${ORDER_ROOT_CACHE:-/var/cache/order-ci}
 maxDays=${ORDER_ROOT_MAX_DAYS:-7}
@@ -50,12 +50,9 @@ fi
 # What building and entering the root needs here (mmdebstrap, unshare and
 # pivot_root, git, ip), installed as setup-deps.sh installs its packages.
 source scripts/lib/packages.sh
-mapfile -t missing < <(missingPackages mmdebstrap util-linux git iproute2)
-if [ "${#missing[@]}" -gt 0 ]; then
-  say "installing ${missing[*]}"
-  apt-get update -q >/dev/null
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source scripts/lib/summary.sh
+source scripts/lib/tree.sh
+installPackages debian13-root mmdebstrap util-linux git iproute2
 
 # The Debian archive and its security archive as apt here is configured
 # (sources.list or deb822 files alike), for the same suites in Debian 13.
@@ -81,12 +78,8 @@ fi
 bootstrap=(--mode=root --variant=apt --include=passwd,mount)
 
 # What the root was built from: a change to any package list means a new root.
-installHooks=()
-for hook in scripts/test.d/*.sh; do
-  if grep -q -e '--install-only' "$hook"; then installHooks+=("$hook"); fi
-done
-key=$(cat scripts/setup-deps.sh scripts/package.sh debian/control "${installHooks[@]}" - \
-        <<<"$sources ${bootstrap[*]}" | sha256sum | cut -d' ' -f1)
+key=$(cat scripts/setup-deps.sh scripts/lib/packages.sh "${suitesWithPackages[@]}" \
+        scripts/package.sh debian/control - <<<"$sources ${bootstrap[*]}" | sha256sum | cut -d' ' -f1)
 
 mkdir -p "$cache"
 exec 9>"$cache/debian13.lock"
@@ -178,24 +171,15 @@ current() {
     [ -n "$(find "$root/.order-root-key" -mtime -"$maxDays")" ]
 }
 
-# The packages, as root: everything the test command would otherwise install
-# with sudo. A suite in scripts/test.d/ that installs packages of its own
-# takes --install-only to do just that.
-installPackages() {
-  local dir=$1 hooks="" h
-  for h in "${installHooks[@]}"; do hooks+=" && bash $h --install-only"; done
-  inRoot "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-    bash -ec "cd /root/order-deps && bash scripts/setup-deps.sh$hooks"
-}
+# The Windows steps (MinGW-w64 and Wine) run once a CI run, on the machine:
+# neither their packages nor their tests in the root.
+noWindows=ZONMERE_WINDOWS=0
 
-copyTree() { # the tracked and new files of this tree, with its git history
-  local dest=$1
-  rm -rf "$dest"
-  git clone -q --no-checkout "$src" "$dest"
-  git ls-files -z -c -o --exclude-standard |
-    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-    tar --null -T - -cf - | tar -xf - -C "$dest"
-  git -C "$dest" reset -q
+# The packages, as root: everything the test command would otherwise install
+# with sudo, the suites' packages included.
+installInRoot() {
+  inRoot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$noWindows" \
+    bash -ec "cd /root/order-deps && bash scripts/setup-deps.sh"
 }
 
 times=()
@@ -210,8 +194,8 @@ else
   step mmdebstrap --quiet "${bootstrap[@]}" "$suite" "$root.new" "${sourceLines[@]}"
   times+=("mmdebstrap $(($(date +%s) - started)) s")
   started=$(date +%s)
-  copyTree "$root.new/root/order-deps"
-  if ! step installPackages "$root.new" >"$cache/debian13-install.log" 2>&1; then
+  copyTree --history "$root.new/root/order-deps"
+  if ! step installInRoot "$root.new" >"$cache/debian13-install.log" 2>&1; then
     tail -n 40 "$cache/debian13-install.log"
     say "installing the packages failed (log: $cache/debian13-install.log)"
     exit 1
@@ -225,12 +209,13 @@ else
 fi
 [ -n "$buildOnly" ] && { say "ready (${times[*]:-kept root})"; exit 0; }
 
-# As the test user, with nothing of this shell's environment but JOBS.
+# As the test user, with nothing of this shell's environment but JOBS (and
+# no Windows steps).
 asUser() {
   local pass=()
   [ -n "${JOBS:-}" ] && pass+=("JOBS=$JOBS")
   inRoot --no-net "$root" runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" \
-    LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "${pass[@]}" \
+    LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 "$noWindows" "${pass[@]}" \
     bash -c "cd ~/order 2>/dev/null || cd; $1"
 }
 if [ -n "$shell" ]; then
@@ -240,7 +225,7 @@ fi
 
 started=$(date +%s)
 home=$root/home/$user
-copyTree "$home/order"
+copyTree --history "$home/order"
 # The user's numbers in the root, which this machine need not know by name.
 chown -R "$(awk -F: -v u="$user" '$1 == u { print $3 ":" $4 }' "$root/etc/passwd")" "$home/order"
 say "running bash scripts/test.sh as $user in $root"
@@ -249,11 +234,10 @@ status=0
 step testCommand || status=$?
 times+=("test command $(($(date +%s) - started)) s")
 say "times: ${times[*]} (log: $cache/debian13-test.log)"
-summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$cache/debian13-test.log" | tail -n1)
-if [ -z "$summary" ]; then
+if ! readCounts "$cache/debian13-test.log"; then
   say "the test command ended without its summary line (status $status)"
-  echo "0 passed, 1 failed"
+  summaryLine 0 1
   exit 1
 fi
-echo "$summary"
+summaryLine "$countPassed" "$countFailed"
 exit "$status"

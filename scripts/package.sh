@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages order, libzonmere1, libzonmere-dev and
 # zonmere-tools from this tree with dpkg-buildpackage and leaves the .deb
-# files in OUT-DIR (default build-deb/). Installs what packaging needs first,
-# with sudo when not run as root. The packages' own test run is skipped
+# files in OUT-DIR (default build-deb/). Installs what packaging needs first
+# (scripts/lib/packages.sh). The packages' own test run is skipped
 # (nocheck): scripts/test.sh runs the same tests.
 # Usage: bash scripts/package.sh [OUT-DIR]
 #        bash scripts/package.sh --deps-only   (installs what packaging needs, no build)
@@ -13,38 +13,21 @@ depsOnly=
 if [ "${1:-}" = --deps-only ]; then depsOnly=1; shift; fi
 out=$(realpath -m "${1:-build-deb}")
 jobs=${JOBS:-2}
-
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-
-tools=(dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream git)
 source scripts/lib/packages.sh
-mapfile -t missing < <(missingPackages "${tools[@]}")
-updated=
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "package: installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  updated=1
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source scripts/lib/tree.sh
 
+installPackages package dpkg-dev debhelper fakeroot lintian desktop-file-utils appstream git
 if ! dpkg-checkbuilddeps -Pnocheck 2>/dev/null; then
-  echo "package: installing the build dependencies"
-  [ -n "$updated" ] || "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get build-dep -y -q --no-install-recommends -P nocheck "$PWD"
+  aptAsRoot package "the build dependencies" build-dep --no-install-recommends -P nocheck "$PWD"
 fi
 [ -z "$depsOnly" ] || exit 0
 
 # dpkg-buildpackage writes next to the source folder: build in a copy of the
-# tree (tracked and new files, no build folders) under a temporary folder.
+# tree under a temporary folder.
 stage=$(mktemp -d "${TMPDIR:-/tmp}/order-package.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 src=$stage/order-1.0
-mkdir "$src"
-git ls-files -z -c -o --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf - | tar -xf - -C "$src"
+copyTree "$src"
 
 mkdir -p "$out"
 log=$out/build.log

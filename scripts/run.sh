@@ -22,7 +22,7 @@ checkX() {
     fi
 }
 checkX
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh --no-suites
 checkX
 cmake -S . -B build -G Ninja
 cmake --build build -j"${JOBS:-2}"

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing need.
-# Safe to run again: packages already present are skipped.
+# Installs every Debian package that building, running and testing need, the
+# packages of the suites in scripts/test.d/ included (their --install-only
+# steps). Run as root, after it the test command needs no root. Safe to run
+# again: packages already present are skipped.
+#   bash scripts/setup-deps.sh             # everything
+#   bash scripts/setup-deps.sh --no-suites # only building and running (scripts/run.sh)
 set -euo pipefail
 
 packages=(
@@ -41,29 +45,10 @@ packages=(
   mawk # the yardstick of bench/zonmere_lookup_bench.sh (a hash join in awk)
 )
 
-# Runs a command as root: directly when root, otherwise through sudo.
-asRoot() {
-  if [ "$(id -u)" -eq 0 ]; then
-    "$@"
-    return
-  fi
-  if ! command -v sudo >/dev/null; then
-    echo "setup: this needs root ($*), and sudo is not installed:" \
-      "run 'bash scripts/setup-deps.sh' once as root, then this command again" >&2
-    exit 1
-  fi
-  sudo "$@" || {
-    echo "setup: '$*' failed through sudo: run 'bash scripts/setup-deps.sh' once as root," \
-      "then this command again" >&2
-    exit 1
-  }
-}
-
-source "$(dirname "$0")/lib/packages.sh"
-mapfile -t missing < <(missingPackages "${packages[@]}")
-
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  asRoot apt-get update -q
-  asRoot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
+installPackages setup "${packages[@]}"
+[ "${1:-}" != --no-suites ] || exit 0
+for suite in "${suitesWithPackages[@]}"; do
+  bash "$suite" --install-only
+done

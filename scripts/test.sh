@@ -32,23 +32,19 @@ fi
 status=0
 passed=0
 failed=0
+source scripts/lib/summary.sh
 # Runs one CTest suite and adds its counts to the totals.
 runCtest() {
     local log
     log=$(mktemp)
     ctest "$@" --output-on-failure -j"$jobs" 2>&1 | tee "$log" || true
-    local summary
-    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
-    if [ -z "$summary" ]; then
+    if readCounts --ctest "$log"; then
+        passed=$((passed + countPassed))
+        failed=$((failed + countFailed))
+        [ "$countFailed" -eq 0 ] || status=1
+    else
         echo "test: no summary from ctest $*" >&2
         status=1
-    else
-        local total bad
-        bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-        total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
-        passed=$((passed + total - bad))
-        failed=$((failed + bad))
-        [ "$bad" -eq 0 ] || status=1
     fi
     rm -f "$log"
 }
@@ -75,5 +71,5 @@ for extra in scripts/test.d/*.sh; do
 done
 stopServices
 trap - EXIT
-echo "$passed passed, $failed failed"
+summaryLine "$passed" "$failed"
 exit $status

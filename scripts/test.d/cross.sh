@@ -4,17 +4,14 @@
 # GoogleTest built from Debian's source, the table generator and every test
 # run on the target under qemu-user, among them one that compares every
 # code's answer with the host's, bit for bit as a double.
-# Then Zonmere.dll for 64- and 32-bit Windows (win64, win32) with Debian's
-# MinGW-w64, its tests run under Wine, the same comparison with the host's
-# answers, and a caller built apart from the library (examples/loader) whose
-# output must be the host's copy's, caught errors included.
-# Installs what it needs (as root, or through sudo); an architecture whose
-# toolchain cannot be installed is SKIPPED, one line each.
+# Then, where the Windows steps run (windowsWanted in scripts/lib/packages.sh),
+# Zonmere.dll and zonmere-lookup.exe for 64- and 32-bit Windows (win64,
+# win32) with Debian's MinGW-w64, their tests run under Wine, the same
+# comparison with the host's answers, and a caller built apart from the
+# library (examples/loader) whose output must be the host's copy's.
+# Installs what it needs first (scripts/lib/packages.sh).
 #   CROSS_ARCHES="arm64 win64" bash scripts/test.d/cross.sh   # some of them
-#   bash scripts/test.d/cross.sh --install-only   # only the packages, as root
-# --install-only leaves out the Windows packages (Wine and its 32-bit
-# libraries are large) unless CROSS_ARCHES names win64 or win32: one run of
-# the Windows steps, on the machine, is enough.
+#   bash scripts/test.d/cross.sh --install-only   # the packages of all of them
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=${JOBS:-2}
@@ -29,56 +26,29 @@ targets=(
     "s390x s390x-linux-gnu"
     "ppc64el powerpc64le-linux-gnu"
 )
-wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el win64 win32}
-# Name, MinGW-w64 triplet, Debian's compiler package and the Wine loader of
-# that width (with wine64 and wine32 both installed, /usr/bin/wine cannot
-# start a new 64-bit prefix, so each loader is started directly).
+# Name, MinGW-w64 triplet and the Wine loader of that width (with wine64 and
+# wine32 both installed, /usr/bin/wine cannot start a new 64-bit prefix, so
+# each loader is started directly).
 windowsTargets=(
-    "win64 x86_64-w64-mingw32 g++-mingw-w64-x86-64-posix wine64 /usr/lib/wine/wine64"
-    "win32 i686-w64-mingw32 g++-mingw-w64-i686-posix wine32:i386 /usr/lib/wine/wine"
+    "win64 x86_64-w64-mingw32 /usr/lib/wine/wine64"
+    "win32 i686-w64-mingw32 /usr/lib/wine/wine"
 )
 gtestSource=/usr/src/googletest
 
 source scripts/lib/packages.sh
+source scripts/lib/summary.sh
+wanted=${CROSS_ARCHES:-arm64 armhf i386 s390x ppc64el}
+windowsWanted && wanted=${CROSS_ARCHES:-$wanted win64 win32}
 
-# Runs a command as root: directly when root, otherwise through sudo (without
-# a prompt when nobody is there to answer it). Fails rather than exits.
-asRoot() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null; then
-        if [ -t 0 ]; then sudo "$@"; else sudo -n "$@"; fi
-    else
-        return 1
-    fi
-}
-
-updated=0
-# Installs the packages that are missing; says whether all are there after.
-ensure() {
-    local missing
-    mapfile -t missing < <(missingPackages "$@")
-    [ "${#missing[@]}" -eq 0 ] && return 0
-    echo "cross: installing ${missing[*]}"
-    # A package of another architecture (wine32:i386) needs it added first.
-    local p arch foreign
-    for p in "${missing[@]}"; do
-        [[ "$p" == *:* ]] || continue
-        arch=${p#*:}
-        foreign=$(dpkg --print-foreign-architectures)
-        if ! grep -qx "$arch" <<<"$foreign" && [ "$arch" != "$(dpkg --print-architecture)" ]; then
-            asRoot dpkg --add-architecture "$arch" || true
-            updated=0
-        fi
-    done
-    if [ "$updated" = 0 ]; then
-        asRoot apt-get update -q >/dev/null 2>&1 || true
-        updated=1
-    fi
-    asRoot env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null 2>&1 || true
-    [ -z "$(missingPackages "${missing[@]}")" ]
-}
+if [ "${1:-}" = --install-only ]; then wanted=all; fi
+packages=(cmake ninja-build g++ qemu-user googletest)
+for target in "${targets[@]}"; do
+    read -r arch triplet <<<"$target"
+    [[ $wanted == all || " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
+done
+if windowsWanted; then packages+=("${windowsPackages[@]}"); fi
+installPackages cross "${packages[@]}"
+[ "${1:-}" != --install-only ] || exit 0
 
 configure() { # build dir, then extra CMake arguments
     local dir=$1
@@ -88,34 +58,6 @@ configure() { # build dir, then extra CMake arguments
         -DGTEST_SOURCE_DIR="$gtestSource" "$@"
 }
 
-skipAll() {
-    for target in "${targets[@]}" "${windowsTargets[@]}"; do
-        read -r arch triplet _ <<<"$target"
-        [[ " $wanted " == *" $arch "* ]] && echo "cross: SKIPPED: $arch ($triplet): $1"
-    done
-    exit 0
-}
-
-if [ "${1:-}" = --install-only ]; then
-    packages=(cmake ninja-build g++ qemu-user googletest)
-    for target in "${targets[@]}"; do
-        read -r arch triplet <<<"$target"
-        [[ " $wanted " == *" $arch "* ]] && packages+=("g++-$triplet")
-    done
-    if [ -n "${CROSS_ARCHES:-}" ]; then
-        for target in "${windowsTargets[@]}"; do
-            read -r arch triplet compiler wine loader <<<"$target"
-            [[ " $wanted " == *" $arch "* ]] && packages+=("$compiler" "$wine")
-        done
-    fi
-    ensure "${packages[@]}" || echo "cross: some of ${packages[*]} cannot be installed"
-    exit 0
-fi
-
-if ! ensure cmake ninja-build g++ qemu-user googletest || [ ! -f "$gtestSource/CMakeLists.txt" ]; then
-    skipAll "qemu-user and googletest cannot be installed"
-fi
-
 # The wineserver kept up for one target goes when the target is done, or
 # when the script ends before that.
 winePrefix=
@@ -124,15 +66,6 @@ stopWine() {
     winePrefix=
 }
 trap stopWine EXIT
-
-# The Windows targets asked for, if any.
-windowsWanted() {
-    local target arch
-    for target in "${windowsTargets[@]}"; do
-        read -r arch _ <<<"$target"
-        [[ " $wanted " == *" $arch "* ]] && echo "$arch"
-    done
-}
 
 # Builds and tests Zonmere.dll for one Windows target under Wine: CTest (the
 # unit tests, the library loaded as callers do, the six-byte real, the export
@@ -167,17 +100,15 @@ testWindows() { # name, triplet, Wine loader
     local built=$((SECONDS - start))
     if [ "$status" = 0 ]; then
         ctest --test-dir "$dir" -j"$jobs" --timeout 300 --output-on-failure >>"$log" 2>&1 || true
-        local summary compared
-        summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+        local compared
         compared=$(grep -cE 'zonmere_answers_match_reference \.+ +Passed' "$log" || true)
-        if [[ ! "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ ([0-9]+) ]] ||
-            [ "$compared" != 1 ]; then
+        countFailed=unknown
+        if ! readCounts --ctest "$log" || [ "$countFailed" != 0 ] || [ "$compared" != 1 ]; then
             tail -n 60 "$log"
-            echo "cross: FAILED: $arch: ${summary:-no test summary} (log in $log)"
+            echo "cross: FAILED: $arch: $countFailed tests failed, every answer compared: $compared (log in $log)"
             status=1
         fi
     fi
-    local tests=${BASH_REMATCH[1]:-0}
     # The caller knows the library only by the installed header and the DLL.
     local installed=$out/$arch-installed
     if [ "$status" = 0 ] && ! { rm -rf "$installed" &&
@@ -208,7 +139,7 @@ testWindows() { # name, triplet, Wine loader
     fi
     stopWine
     [ "$status" = 0 ] || return 1
-    echo "cross: $arch: Wine prefix in ${booted} s, built in $((built - booted)) s, $tests tests" \
+    echo "cross: $arch: Wine prefix in ${booted} s, built in $((built - booted)) s, $countPassed tests" \
         "passed, every answer as on $host, bad codes caught as std::exception with" \
         "$host's messages, zonmere-lookup.exe's $(wc -l <"$out/host.lookup") answers and" \
         "$(wc -l <"$out/host.lookup-errors") reports as on $host; $((SECONDS - start)) s in all"
@@ -232,10 +163,6 @@ failures=0
 for target in "${targets[@]}"; do
     read -r arch triplet <<<"$target"
     [[ " $wanted " == *" $arch "* ]] || continue
-    if ! ensure "g++-$triplet"; then
-        echo "cross: SKIPPED: $arch: g++-$triplet cannot be installed"
-        continue
-    fi
     start=$SECONDS
     dir=$out/$arch
     log=$out/$arch.log
@@ -250,23 +177,22 @@ for target in "${targets[@]}"; do
     built=$((SECONDS - start))
     # A test that hangs under the emulator fails after five minutes.
     ctest --test-dir "$dir" -j"$jobs" --timeout 300 --output-on-failure >>"$log" 2>&1 || true
-    summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
     compared=$(grep -cE 'zonmere_answers_match_reference \.+ +Passed' "$log" || true)
-    if [[ ! "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ ([0-9]+) ]] ||
-        [ "$compared" != 1 ]; then
+    countFailed=unknown
+    if ! readCounts --ctest "$log" || [ "$countFailed" != 0 ] || [ "$compared" != 1 ]; then
         tail -n 60 "$log"
-        echo "cross: FAILED: $arch: ${summary:-no test summary} (log in $log)"
+        echo "cross: FAILED: $arch: $countFailed tests failed, every answer compared: $compared (log in $log)"
         failures=$((failures + 1))
         continue
     fi
-    echo "cross: $arch: built in $built s, ${BASH_REMATCH[1]} tests passed, every answer as on" \
+    echo "cross: $arch: built in $built s, $countPassed tests passed, every answer as on" \
         "$host; $((SECONDS - start)) s in all"
 done
 # What a Windows build must print too: the caller of examples/loader against
 # the host's library, and zonmere-lookup given every code and a few bad ones
 # (the Windows one with CR LF line ends).
 loaderOut=$out/host.loader
-if [ -n "$(windowsWanted)" ]; then
+if [[ " $wanted " == *" win"* ]]; then
     { seq -w 0 99999 && printf '%s\n' 0a401 ab 12x45 ABCDE; } >"$out/codes.txt"
     sed 's/$/\r/' "$out/codes.txt" >"$out/codes-crlf.txt"
     lookupStatus=0
@@ -284,14 +210,13 @@ fi
 
 windowsStart=$SECONDS
 for target in "${windowsTargets[@]}"; do
-    read -r arch triplet compiler wine loader <<<"$target"
+    read -r arch triplet loader <<<"$target"
     [[ " $wanted " == *" $arch "* ]] || continue
-    if ! ensure "$compiler" "$wine" || [ ! -x "$loader" ]; then
-        echo "cross: SKIPPED: $arch: $compiler and $wine are not installed (Wine runs the" \
-            "Windows tests; without root they cannot be installed here)"
-        continue
-    fi
     testWindows "$arch" "$triplet" "$loader" || failures=$((failures + 1))
 done
-[ -n "$(windowsWanted)" ] && echo "cross: Windows steps: $((SECONDS - windowsStart)) s"
+if [[ " $wanted " == *" win"* ]]; then
+    echo "cross: Windows steps: $((SECONDS - windowsStart)) s"
+else
+    echo "cross: the Windows targets are not asked for here (ZONMERE_WINDOWS=0, or not an amd64 machine)"
+fi
 [ "$failures" -eq 0 ]

@@ -5,13 +5,14 @@
 # the test X server, asks the installed zonmere-lookup, builds a program
 # against the installed library, purges the packages and checks that nothing
 # of them is left.
-# With --install-only it installs what packaging needs (as root, or with
-# sudo) and stops.
+# Then the Windows zips, where the Windows steps run.
+# With --install-only it installs what packaging needs and stops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/packages.sh
+if windowsWanted; then installPackages packaging "${windowsPackages[@]}"; fi
 if [ "${1:-}" = --install-only ]; then exec bash scripts/package.sh --deps-only; fi
 root=$PWD
-source scripts/lib/packages.sh
 out=$root/build-deb
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 packages=(order libzonmere1 libzonmere-dev zonmere-tools)
@@ -172,17 +173,10 @@ installCheck
 
 # The Windows downloads (scripts/package-windows.sh), each built twice in two
 # folders: the same bytes both times, the files listed here and nothing
-# else, and a DLL that exports NuGetLat alone. They need the MinGW-w64
-# compilers and Wine, which the cross suite installs as root.
+# else, and a DLL that exports NuGetLat alone.
 windowsZips() {
-  local need=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386 zip)
-  if [ -n "$(missingPackages "${need[@]}")" ] && [ "$(id -u)" -eq 0 ]; then
-    CROSS_ARCHES="win64 win32" bash scripts/test.d/cross.sh --install-only >/dev/null
-  fi
-  local missing
-  missing=$(missingPackages "${need[@]}")
-  if [ -n "$missing" ]; then
-    echo "packaging: SKIPPED the Windows zips: $(echo $missing) not installed (needs root)"
+  if ! windowsWanted; then
+    echo "packaging: the Windows zips are not asked for here (ZONMERE_WINDOWS=0, or not an amd64 machine)"
     return 0
   fi
   local target triplet gcc started zip first second listed exports
