@@ -21,7 +21,11 @@
 
 class ZonmereLibrary {
 public:
-    // On failure nuGetLat() is null and error() says why.
+    // Null when loading failed; error() then says why. (Before the
+    // constructor: clang-format 14 and 19 lay these out alike only here.)
+    zonmere::NuGetLatFunction nuGetLat() const { return nuGetLat_; }
+    const std::string& error() const { return error_; }
+
     explicit ZonmereLibrary(const char* path) {
 #ifdef _WIN32
         handle_ = LoadLibraryA(path);
@@ -57,13 +61,6 @@ public:
     }
     ZonmereLibrary(const ZonmereLibrary&) = delete;
     ZonmereLibrary& operator=(const ZonmereLibrary&) = delete;
-
-    zonmere::NuGetLatFunction nuGetLat() const {
-        return nuGetLat_;
-    }
-    const std::string& error() const {
-        return error_;
-    }
 
 private:
 #ifdef _WIN32
